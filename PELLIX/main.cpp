@@ -1,0 +1,2 @@
+// K5M, the result grapher.
+int main() { return 0; }

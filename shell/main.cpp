@@ -1,0 +1,2 @@
+// NOXT, the project shell.
+int main() { return 0; }
