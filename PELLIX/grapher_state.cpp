@@ -1,0 +1,1 @@
+#include "PELLIX/grapher_state.h"
