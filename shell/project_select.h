@@ -1,0 +1,55 @@
+// Project and crop selection before an import: the kept BLENK projects, the
+// crop folders of the current project and dialog 108.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct ShellState;
+
+/// Dialog 108 and its controls.
+inline constexpr int kProjectDialog = 108;
+inline constexpr int kProjectList = 1027;      // drop-down list of kept project names
+inline constexpr int kCropList = 1026;         // drop-down list of crop folders
+inline constexpr int kProjectLocation = 1014;  // read-only text field
+inline constexpr int kProjectCreated = 1015;   // read-only text field
+inline constexpr int kProjectIndexField = 1020;
+inline constexpr int kStep3Radio = 1029;
+inline constexpr int kStep4Radio = 1030;
+
+/// Most projects read from VASK.PRJ.
+inline constexpr int kMaxProjects = 2500;
+/// Folder-listing capacities: when the dialog is filled, and on a project change.
+inline constexpr int kFirstListingCapacity = 30;
+inline constexpr int kChangeListingCapacity = 25;
+
+/// One project of VASK.PRJ whose location holds a VASK folder.
+struct KeptProject {
+  std::string name = std::string(20, ' ');      // A20
+  std::string location = std::string(80, ' ');  // A80, a folder path
+  std::string created = std::string(17, ' ');   // A17, shown unchanged
+};
+
+/// char1: the kept projects and the crop folders of the current project.
+struct ProjectLists {
+  /// Kept projects, entry k is project k (1-based in the dialog).
+  std::vector<KeptProject> projects;
+  /// Recognised crop folders (30 characters, lower case), in listing order.
+  std::vector<std::string> crop_folders;
+};
+
+/// ptprj: reads VASK.PRJ, keeps the projects that have a VASK folder, fills
+/// dialog 108 and shows it semi-modeless; nothing is shown when none is kept.
+void ptprj(ShellState& state);
+
+/// ptcrp: refills the crop-folder list and list 1026 for the current project.
+void ptcrp(ShellState& state);
+
+/// Field-changed event of dialog 108: another entry picked in the project
+/// list (field 1027) makes it the current project; other fields are ignored.
+void ProjectListChanged(ShellState& state, int field);
+
+}  // namespace shell
