@@ -28,6 +28,7 @@
 #include <string>
 
 #include "common/record_file.h"
+#include "PELLIX/view_store.h"
 
 namespace kit {
 class Kit;
@@ -153,6 +154,7 @@ struct GrapherState {
   std::string tabfile = std::string(80, ' ');  ///< table file chosen in DOS-Tables
 
   LoaderStore loader;  ///< the loader's annual values
+  ViewStore views;     ///< the views' working columns and carried-over bounds
 };
 
 }  // namespace pellix
