@@ -1,0 +1,22 @@
+// Painting a display list with a QPainter, at any size: the screen window,
+// the printer page and off-screen images all go through here.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QSize>
+
+#include "kit/display_list.h"
+
+namespace kit::qt {
+
+/// Paints `list` into `target` (device coordinates, y downwards): page x 0..1
+/// maps to target's left..right and page y 0..1 to its bottom..top. The
+/// background is not painted; clear primitives paint their own boxes.
+void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target);
+
+/// A white image of `size` with `list` painted over all of it.
+QImage RenderDisplayList(const DisplayList& list, QSize size);
+
+}  // namespace kit::qt
