@@ -1,0 +1,40 @@
+#include "PELLIX/device.h"
+
+#include "PELLIX/grapher_state.h"
+#include "common/blank_padded.h"
+#include "kit/graphics.h"
+#include "kit/kit.h"
+
+namespace pellix {
+
+std::string MetafileStartName(std::string_view projdir) {
+  std::string_view dir = common::Trimmed(projdir);
+  if (dir.size() > 99) dir = dir.substr(0, 99);
+  std::string name(dir);
+  if (name.size() < 99) name += '\\';
+  return common::BlankPadded(name, 99);
+}
+
+void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_title) {
+  if (st.intc.idevice == 2) {
+    gr.igrhardcopyselect(1, kit::kDriverPrinter);
+    gr.IGrHardCopy(" ");
+  } else if (st.intc.idevice == 3) {
+    st.metafile = MetafileStartName(st.projdir);
+    // Without a kit there is no dialog to ask: the drawing stays on the screen.
+    if (st.kit == nullptr) return;
+    st.kit->WSelectFile(kMetafileFilter, kMetafileDialogOptions, st.metafile, save_title);
+    if (st.kit->winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) {
+      gr.igrhardcopyselect(1, kit::kDriverMetafile);
+      gr.IGrHardCopy(st.metafile);
+    }
+  }
+}
+
+void DeviceFinish(const GrapherState& st, kit::Graphics& gr) {
+  if (st.intc.idevice == 2 || st.intc.idevice == 3) gr.IGrHardCopy("S");
+}
+
+kit::Graphics& Gr(GrapherState& st) { return st.kit->gr(); }
+
+}  // namespace pellix
