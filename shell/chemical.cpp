@@ -6,6 +6,7 @@
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 
@@ -143,6 +144,14 @@ void getchm(common::UnitTable& units, std::string_view drive, ChemicalLookup& lo
   }
   units.Close(kChemicalReadUnit);
   if (chemical.Switch(3) == 0) chemical.switches[4] = 0;
+}
+
+void putchm(ShellState& state) {
+  putchm(state.units, state.cdrv.drive, state.import_records.lookup);
+}
+
+void getchm(ShellState& state) {
+  getchm(state.units, state.cdrv.drive, state.import_records.lookup, state.import_records.chemical);
 }
 
 }  // namespace shell

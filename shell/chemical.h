@@ -14,6 +14,8 @@ class UnitTable;
 
 namespace shell {
 
+struct ShellState;
+
 inline constexpr int kChemicalRecordLength = 760;
 inline constexpr int kMaxChemicals = 999;
 /// Units: CHMNUM.DAT, CHMDAT.DAT during the lookup, CHMDAT.DAT for the record read.
@@ -100,5 +102,10 @@ void putchm(common::UnitTable& units, std::string_view drive, ChemicalLookup& lo
 /// when s3 is 0. A record the file does not hold ends the program.
 void getchm(common::UnitTable& units, std::string_view drive, ChemicalLookup& lookup,
             ChemicalRecord& chemical);
+
+/// putchm and getchm for the shell: the installation drive and the import
+/// records of the state.
+void putchm(ShellState& state);
+void getchm(ShellState& state);
 
 }  // namespace shell

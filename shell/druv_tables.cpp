@@ -5,6 +5,7 @@
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 
@@ -140,6 +141,11 @@ void getdat(common::UnitTable& units, std::string_view drive, int crop_number,
   units.Close(kCropTableUnit);
   units.Close(kScenarioTableUnit);
   units.Close(kLayerTableUnit);
+}
+
+void getdat(ShellState& state) {
+  ImportRecords& records = state.import_records;
+  getdat(state.units, state.cdrv.drive, records.crop_number, records.tables);
 }
 
 }  // namespace shell

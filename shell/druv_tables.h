@@ -13,6 +13,8 @@ class UnitTable;
 
 namespace shell {
 
+struct ShellState;
+
 /// Record lengths of the three tables.
 inline constexpr int kCropRecordLength = 336;     // PLCROP.DAT, record = crop number 1 to 25
 inline constexpr int kScenarioRecordLength = 116;  // SCEN.DAT, record = scenario 1 to 4
@@ -131,5 +133,8 @@ void ReadSoilLayer(common::UnitTable& units, int unit, int record, SoilLayer& la
 /// kept as the table gives it.
 void getdat(common::UnitTable& units, std::string_view drive, int crop_number,
             DruvTables& tables);
+
+/// getdat for the shell: the installation drive and crop number of the state.
+void getdat(ShellState& state);
 
 }  // namespace shell

@@ -4,7 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace common {
+class UnitTable;
+}
+namespace kit {
+class Kit;
+}
 
 namespace shell {
 
@@ -34,11 +42,16 @@ struct KeptProject {
 };
 
 /// char1: the kept projects and the crop folders of the current project.
+/// The lists keep entries beyond their counts from earlier calls; only the
+/// first `project_count` and `crop_count` entries are current.
 struct ProjectLists {
-  /// Kept projects, entry k is project k (1-based in the dialog).
+  /// Kept projects: entry k-1 is project k of the project list.
   std::vector<KeptProject> projects;
-  /// Recognised crop folders (30 characters, lower case), in listing order.
+  int project_count = 0;
+  /// Recognised crop folders (30 characters, lower case), in listing order:
+  /// entry k-1 is what the import appends for entry k of the crop list.
   std::vector<std::string> crop_folders;
+  int crop_count = 0;
 };
 
 /// ptprj: reads VASK.PRJ, keeps the projects that have a VASK folder, fills
@@ -51,5 +64,15 @@ void ptcrp(ShellState& state);
 /// Field-changed event of dialog 108: another entry picked in the project
 /// list (field 1027) makes it the current project; other fields are ignored.
 void ProjectListChanged(ShellState& state, int field);
+
+/// ptprj on explicit parts of the state: the kit, the units, the
+/// installation drive, the project index and the lists it fills.
+void ptprj(kit::Kit& kit, common::UnitTable& units, std::string_view drive, int project_index,
+           ProjectLists& lists);
+
+/// Lists the folders of `<location>\VASK` (up to `capacity` entries, "." and
+/// ".." first) and keeps the recognised crop folders, lower-cased.
+void ListCropFolders(kit::Kit& kit, std::string_view location, int capacity,
+                     ProjectLists& lists);
 
 }  // namespace shell
