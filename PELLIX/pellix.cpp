@@ -1,0 +1,308 @@
+#include "PELLIX/pellix.h"
+
+#include <string>
+#include <vector>
+
+#include "PELLIX/readin.h"
+#include "PELLIX/resources.h"
+#include "PELLIX/views.h"
+#include "common/blank_padded.h"
+#include "common/record_format.h"
+#include "common/record_items.h"
+#include "kit/kit.h"
+
+namespace pellix {
+
+namespace {
+
+using common::InList;
+using common::RecordFormat;
+
+constexpr int kNoxtUnit = 20;
+constexpr int kCurdirUnit = 21;
+constexpr int kMasterUnit = 98;
+constexpr int kTableViewUnit = 88;
+
+/// Root-window option value of the grapher.
+constexpr int kRootWindowOptions = 39;
+
+/// A chosen summary table path is kept whole, whatever its length.
+constexpr size_t kChosenPathCapacity = 1024;
+
+bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projdir, "Unset") == 0; }
+
+void ReadNoxtIni(GrapherState& st) {
+  static const RecordFormat a2 = RecordFormat::Parse("A2");
+  st.units.Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
+  st.units.Read(kNoxtUnit, a2, InList() >> st.cdrv);
+  st.units.Read(kNoxtUnit, a2, InList() >> st.cdrv2);
+  st.units.Close(kNoxtUnit);
+}
+
+void ReadCurdirIni(GrapherState& st) {
+  static const RecordFormat a120 = RecordFormat::Parse("A120");
+  static const RecordFormat a56 = RecordFormat::Parse("A56");
+  const std::string path = st.cdrv + "\\BLENK\\VASK\\CURDIR.INI";
+  st.units.Open(kCurdirUnit, path, common::OpenMode::kMustExist);
+  st.units.Read(kCurdirUnit, a120, InList() >> st.projdir);
+  if (!IsUnset(st.projdir)) st.units.Read(kCurdirUnit, a56, InList() >> st.version);
+  st.units.Close(kCurdirUnit);
+}
+
+/// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6.
+void ReadScenarioFlags(GrapherState& st) {
+  static const RecordFormat flags = RecordFormat::Parse("/,/,/,/,/,17X,9I1");
+  std::string path(common::Trimmed(st.projdir));
+  path += "\\MASTER.WQX";
+  if (path.size() > 255) path.resize(255);
+  st.kit->idebug(path);
+  st.units.Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
+  st.units.Read(kMasterUnit, flags, InList().Section(st.scenflags.data(), 4));
+  st.units.Close(kMasterUnit);
+}
+
+void TrimScenarioMenu(GrapherState& st) {
+  for (int i = 1; i <= 4; ++i) {
+    if (st.scenflags[i - 1] == 0) st.kit->WMenuItemDelete(ID_SCENARIO_MENU + i);
+  }
+}
+
+void ListScenarioFiles(GrapherState& st) {
+  std::vector<std::string> names(9, std::string(12, ' '));
+  int n = 9;
+  st.kit->iosdirlist(st.projdir, "*.scn", names, n);
+  st.nscn = n;
+  for (int i = 1; i <= n && i <= 9; ++i) common::AssignBlankPadded(st.scnlist(i), names[i - 1]);
+}
+
+/// Radio buttons of the compounds the first scenario does not have are disabled.
+void SetRadioStates(GrapherState& st) {
+  kit::Kit& k = *st.kit;
+  k.WDialogSelect(IDD_SELECT_CHEMICAL);
+  switch (st.intc.nchem) {
+    case 1:
+      k.WDialogFieldState(IDC_METABOLITE1, kit::kFieldDisabled);
+      k.WDialogFieldState(IDC_METABOLITE2, kit::kFieldDisabled);
+      break;
+    case 2:
+      k.WDialogFieldState(IDC_METABOLITE1, kit::kFieldEnabled);
+      k.WDialogFieldState(IDC_METABOLITE2, kit::kFieldDisabled);
+      break;
+    case 3:
+      k.WDialogFieldState(IDC_METABOLITE1, kit::kFieldEnabled);
+      k.WDialogFieldState(IDC_METABOLITE2, kit::kFieldEnabled);
+      break;
+    default:
+      break;
+  }
+}
+
+/// Draws on the printer (2) or into a metafile (3), then back to the screen.
+void DrawOnDevice(GrapherState& st, int device) {
+  st.intc.idevice = device;
+  prnexp(st);
+  st.intc.idevice = 1;
+}
+
+/// The tables of the loaded period length; nothing before a valid load.
+void DrawTable(GrapherState& st, void (*view)(GrapherState&, int)) {
+  const int period = PeriodForYears(st.intc.nyears);
+  if (period != 0) view(st, period);
+}
+
+[[noreturn]] void End(GrapherState& st) {
+  st.kit->windowclose();
+  st.kit->Exit(0);
+}
+
+void HandleMenu(GrapherState& st, int id) {
+  switch (id) {
+    case ID_EXPORT: DrawOnDevice(st, 3); break;
+    case ID_TABLES_SELECTED_YEAR:
+    case ID_TABLES_MASS_BALANCE: DrawTable(st, ms20_1); break;
+    case ID_CHEMICAL:
+      st.kit->WDialogSelect(IDD_SELECT_CHEMICAL);
+      st.kit->WDialogShow(-1, -1, IDCANCEL, kit::kSemiModeless);
+      break;
+    case ID_GRAPHS_SEASONAL: season(st); break;
+    case ID_TABLES_HYDROLOGY: DrawTable(st, hy20_1); break;
+    case ID_GRAPHS_MASS_BALANCE: pgms1(st); break;
+    case ID_GRAPHS_HYDROLOGY: pghyd2(st); break;
+    case ID_PRINT: DrawOnDevice(st, 2); break;
+    case ID_DOS_TABLES: DosTables(st); break;
+    case 40034: ChooseScenario(st, "R1"); break;
+    case 40035: ChooseScenario(st, "R2"); break;
+    case 40036: ChooseScenario(st, "R3"); break;
+    case 40037: ChooseScenario(st, "R4"); break;
+    default: break;
+  }
+}
+
+void HandlePushButton(GrapherState& st, int button) {
+  if (button == IDOK) {
+    putget(st, 2);
+    if (st.intc.iradio >= 1 && st.intc.iradio <= 3) {
+      st.intc.ichem = st.intc.iradio;
+      prnexp(st);
+    }
+    st.kit->WDialogHide();
+  } else if (button == IDCANCEL) {
+    putget(st, 1);
+    st.kit->WDialogHide();
+  }
+}
+
+}  // namespace
+
+std::string ProjectPath(std::string_view projdir, std::string_view name, size_t width) {
+  std::string path(common::Trimmed(projdir).substr(0, width));
+  if (path.size() < width) path += '\\';
+  path += common::Trimmed(name);
+  return common::BlankPadded(path, width);
+}
+
+bool LoadScenario(GrapherState& st) {
+  const LoadResult result = readin(st);
+  if (!result.loaded) {
+    st.kit->WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, result.message, "Error");
+  }
+  return result.loaded;
+}
+
+bool StartUp(GrapherState& st) {
+  kit::Kit& k = *st.kit;
+  // Floating-point exceptions stay masked (the default here): overflow and
+  // division by zero give infinities or NaN and never stop the program.
+  k.winitialise(" ");
+  kit::WindowSpec root;
+  root.flags = kRootWindowOptions;
+  root.menu_id = IDR_MENU1;
+  root.title = common::BlankPadded("KIRVA VASK Output Generator", 80);
+  k.WindowOpen(root);
+  k.WDialogLoad(IDD_SELECT_CHEMICAL);
+
+  ReadNoxtIni(st);
+  ReadCurdirIni(st);
+  if (IsUnset(st.projdir)) return false;
+  ReadScenarioFlags(st);
+  TrimScenarioMenu(st);
+
+  st.intc.ichem = 1;
+  st.intc.iradio = 1;
+  st.intc.idevice = 1;
+  st.intc.iview = 10;
+
+  ListScenarioFiles(st);
+  if (st.nscn < 1) {
+    k.windowclose();
+    return false;
+  }
+  for (int i = 1; i <= st.nscn; ++i) {
+    st.scnpath = ProjectPath(st.projdir, st.scnlist(i), 99);
+    if (i == 1) {
+      LoadScenario(st);
+      prnexp(st);
+    }
+  }
+  SetRadioStates(st);
+  return true;
+}
+
+bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info) {
+  switch (type) {
+    case kit::kMenuSelect:
+      if (info[1] == ID_EXIT) return false;
+      HandleMenu(st, info[1]);
+      break;
+    case kit::kPushButton: HandlePushButton(st, info[1]); break;
+    case kit::kExpose:
+    case kit::kResize: DrawOnDevice(st, 1); break;
+    case kit::kCloseRequest:
+      if (info[0] != 0) {
+        st.kit->WindowCloseChild(info[0]);
+        break;
+      }
+      return false;
+    default: break;
+  }
+  return true;
+}
+
+void EventLoop(GrapherState& st) {
+  for (;;) {
+    const kit::Event ev = st.kit->wmessage();
+    if (!HandleEvent(st, ev.type, ev.info)) End(st);
+  }
+}
+
+void PELLIX(GrapherState& st) {
+  if (!StartUp(st)) st.kit->Exit(0);
+  EventLoop(st);
+}
+
+void prnexp(GrapherState& st) {
+  const int period = PeriodForYears(st.intc.nyears);
+  if (period != 0) st.iperiod = period;
+  const int p = st.iperiod;
+  switch (st.intc.iview) {
+    case 1: cn20_1(st, p); break;
+    case 2: cn20_2(st, p); break;
+    case 3: ms20_1(st, p); break;
+    case 4: ms20_2(st, p); break;
+    case 5: hy20_1(st, p); break;
+    case 6: c70(st); break;
+    case 7: pgann2(st); break;
+    case 8: pgann1(st); break;
+    case 9: pgms2(st); break;
+    case 10: pgms1(st); break;
+    case 11: pghyd1(st); break;
+    case 12: pgann3(st); break;
+    case 13: pghyd2(st); break;
+    case 14: pgprcp(st); break;
+    case 15: pgrunf(st); break;
+    case 16: pgsedl(st); break;
+    case 17: pgevnt(st); break;
+    case 18: season(st); break;
+    default: break;
+  }
+}
+
+void putget(GrapherState& st, int k) {
+  if (k == 2) st.kit->WDialogGetRadioButton(IDC_PARENT, st.intc.iradio);
+}
+
+void ChooseScenario(GrapherState& st, std::string_view code) {
+  for (int i = 1; i <= st.nscn; ++i) {
+    if (st.scnlist(i).compare(0, 2, code) == 0) {
+      st.scnpath = ProjectPath(st.projdir, st.scnlist(i), 99);
+    }
+  }
+  if (LoadScenario(st)) prnexp(st);
+}
+
+void DosTables(GrapherState& st) {
+  kit::Kit& k = *st.kit;
+  std::vector<std::string> names(9, std::string(80, ' '));
+  int n = 9;
+  k.iosdirlist(st.projdir, "*.TAB", names, n);
+  st.ntab = n;
+  for (int i = 1; i <= n && i <= 9; ++i) common::AssignBlankPadded(st.tablist(i), names[i - 1]);
+
+  std::string chosen = ProjectPath(st.projdir, st.tablist(1), kChosenPathCapacity);
+  if (n == 0) return;
+  k.WSelectFile("Summary Tables |*.TAB|", 0, chosen, "DOS Tables");
+  if (k.winfodialog(kit::kExitButtonCommon) != kit::kCommonOk) return;
+  const std::string path(common::Trimmed(chosen));
+  common::AssignBlankPadded(st.tabfile, path);
+
+  // The file stays open (shared) while the viewer shows it; a name typed in
+  // the dialog that does not exist is created empty.
+  st.units.Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
+
+  // The chosen path is the viewer's one argument, passed whole: it may hold
+  // blanks and may be longer than any command-line field.
+  const std::string viewer = st.cdrv + "\\TORVEN\\K5M\\WRITE.EXE";
+  k.IOsCommand(viewer + " \"" + path + "\"");
+}
+
+}  // namespace pellix

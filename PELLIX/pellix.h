@@ -1,0 +1,49 @@
+// The grapher's main program: start-up, the event loop, the view dispatcher,
+// the scenario choice and the summary-table viewer.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "PELLIX/grapher_state.h"
+
+namespace pellix {
+
+/// Runs the grapher on the kit in st.kit: start-up, first load, event loop.
+/// Every orderly end goes through the kit's Exit(0).
+[[noreturn]] void PELLIX(GrapherState& st);
+
+/// Start-up up to the event loop; false when the program is to end quietly
+/// (project directory "Unset", or no scenario file).
+bool StartUp(GrapherState& st);
+
+/// Serves events until Exit or the close of the root window.
+[[noreturn]] void EventLoop(GrapherState& st);
+
+/// Handles one event; false when the program is to end.
+bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info);
+
+/// Draws the view intc.iview on the device intc.idevice.
+void prnexp(GrapherState& st);
+
+/// Reads the Select Chemical radio choice into iradio (k = 2); else nothing.
+void putget(GrapherState& st, int k);
+
+/// Scenario menu: the last listed scenario file whose name begins with
+/// `code` (exact, case-sensitive) becomes scnpath; then it is loaded and
+/// the current view redrawn.
+void ChooseScenario(GrapherState& st, std::string_view code);
+
+/// DOS-Tables: lets the user pick a summary table file and opens it in the
+/// outside text viewer.
+void DosTables(GrapherState& st);
+
+/// The project directory without trailing blanks, "\" when there is room,
+/// and `name`, all cut at `width` characters (blank-padded to `width`).
+std::string ProjectPath(std::string_view projdir, std::string_view name, size_t width);
+
+/// Loads scnpath; a refused scenario is reported in a message box.
+bool LoadScenario(GrapherState& st);
+
+}  // namespace pellix
