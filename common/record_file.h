@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record_format.h"
 #include "common/record_items.h"
@@ -26,6 +27,30 @@ enum class Branch {
 };
 
 enum class OpenMode { kMustExist, kOpenOrCreate };
+
+/// What went wrong in a failed statement (the status code a branch may read).
+enum class Condition {
+  kFileNotFound,      // must-exist open of a missing file
+  kCannotOpen,        // the file cannot be opened or created
+  kEndOfFile,         // sequential read past the last record
+  kInvalidField,      // invalid character in a numeric input field
+  kBeyondEnd,         // direct record beyond the end of the file
+  kWriteFailure,
+  kCloseFailure,
+  kNotConnected,      // statement on a unit without a file
+  kWrongAccess,       // sequential statement on a direct unit or the reverse
+  kRecordTooLong,     // direct record longer than the record length
+  kBadRecordNumber,   // direct record number below 1
+};
+
+/// Fixed captions of the fatal-error and pause message boxes.
+inline constexpr std::string_view kFatalCaption = "File Error";
+inline constexpr std::string_view kPauseCaption = "Pause";
+
+/// Short text of a condition, e.g. "End of file".
+std::string_view ConditionText(Condition condition);
+/// Text of the fatal message box: the condition, the unit and the file.
+std::string FatalMessage(Condition condition, int unit, std::string_view path);
 enum class CloseMode { kKeep, kDelete };
 
 /// Maps a path as the programs spell it (Windows form, "C:\BLENK\VASK\X.INI")
@@ -81,9 +106,19 @@ class UnitTable {
   bool IsConnected(int unit) const;
   /// Host path of the file connected to `unit` ("" when not connected).
   std::string HostPath(int unit) const;
+  /// The condition of the most recent failed statement.
+  Condition last_condition() const { return last_condition_; }
 
  private:
+  IoStatus OpenFile(int unit, std::string_view path, OpenMode mode, int record_length, Branch branch);
+  /// Returns the condition when the branch handles it; otherwise reports it
+  /// through the fatal handler and ends the program.
+  IoStatus Fail(int unit, Condition condition, Branch branch, std::string_view path = {});
+  RecordFile* Find(int unit);
+
   std::map<int, std::unique_ptr<RecordFile>> units_;
+  Condition last_condition_ = Condition::kEndOfFile;
+  std::vector<std::string> direct_records_;  // reused by WriteRecord
 };
 
 // Pure record conversion, used by the files and usable on their own.

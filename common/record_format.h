@@ -36,6 +36,19 @@ struct EditItem {
   }
 };
 
+namespace detail {
+/// One step of a layout with its groups expanded (what the transfer loop walks).
+struct Op {
+  EditItem::Kind kind = EditItem::Kind::kSkip;
+  int repeat = 1;       // data items and "/": how many times in a row
+  int width = 0;        // w, n of nX; -1 for A without a width
+  int decimals = 0;
+  int min_digits = -1;
+  uint32_t literal_offset = 0;  // literal text inside RecordFormat's pool
+  uint32_t literal_length = 0;
+};
+}  // namespace detail
+
 /// A parsed record layout, e.g. "(A2)", "(5(/),17X,9I1)" or "10X,I4,1X,11E14.4".
 /// The outer parentheses are optional. The empty layout "" or "()" is allowed.
 class RecordFormat {
@@ -50,9 +63,25 @@ class RecordFormat {
   const std::string& spec() const { return spec_; }
   bool empty() const { return items_.empty(); }
 
+  /// The items with groups expanded, in the order they are processed.
+  const std::vector<detail::Op>& ops() const { return ops_; }
+  /// Index in ops() where processing resumes when items remain at the final
+  /// parenthesis: the start of the last top-level group, or 0.
+  size_t reversion() const { return reversion_; }
+  /// Whether the part from reversion() onwards holds a data item (if not,
+  /// a statement ends at the final parenthesis instead of looping).
+  bool reversion_has_data() const { return reversion_has_data_; }
+  std::string_view literal(const detail::Op& op) const {
+    return std::string_view(literals_).substr(op.literal_offset, op.literal_length);
+  }
+
  private:
   std::vector<EditItem> items_;
   std::string spec_;
+  std::vector<detail::Op> ops_;
+  std::string literals_;
+  size_t reversion_ = 0;
+  bool reversion_has_data_ = false;
 };
 
 // Pure output rules: each appends exactly `w` characters to `out`.

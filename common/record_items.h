@@ -33,6 +33,8 @@ class OutList {
   }
 
   const std::vector<Value>& values() const { return values_; }
+  /// Empties the list, keeping its storage, so one list can serve many writes.
+  void Clear() { values_.clear(); }
 
  private:
   std::vector<Value> values_;
@@ -56,6 +58,8 @@ class InList {
   }
 
   const std::vector<Target>& targets() const { return targets_; }
+  /// Empties the list, keeping its storage.
+  void Clear() { targets_.clear(); }
 
  private:
   std::vector<Target> targets_;

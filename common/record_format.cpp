@@ -1,0 +1,623 @@
+#include "common/record_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace common {
+
+namespace {
+
+// Widths, decimals and counts above these are taken as a typing error rather
+// than a layout: they would only serve to exhaust memory.
+constexpr int kMaxWidth = 100000;
+constexpr int kMaxCount = 100000;
+constexpr size_t kMaxOps = 1000000;
+
+using Kind = EditItem::Kind;
+
+// Parses an edit-item list. Grammar (blanks outside literals are ignored,
+// letters may be lower case, commas between items may be left out):
+//   list := [item {[","] item}]
+//   item := [k] ("I" w ["." m] | ("F"|"E"|"G") w "." d | "A" [w] | "(" list ")" | "/")
+//         | [n] "X" | '"' text '"' | "'" text "'"
+class Parser {
+ public:
+  explicit Parser(std::string_view spec) : s_(spec) {}
+
+  std::vector<EditItem> ParseAll() {
+    std::vector<EditItem> items = ParseList();
+    SkipBlanks();
+    if (pos_ < s_.size()) Fail("unexpected character");
+    return items;
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    throw std::invalid_argument(std::string("record format: ") + what + " at column " +
+                                std::to_string(pos_ + 1) + " of \"" + std::string(s_) + "\"");
+  }
+
+  void SkipBlanks() {
+    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
+  }
+
+  int Peek() {
+    SkipBlanks();
+    return pos_ < s_.size() ? static_cast<unsigned char>(s_[pos_]) : -1;
+  }
+
+  static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+  // Digits, with blanks between them allowed; -1 when there are none.
+  int Number(int limit) {
+    if (!IsDigit(Peek())) return -1;
+    long v = 0;
+    while (IsDigit(Peek())) {
+      v = v * 10 + (s_[pos_] - '0');
+      if (v > limit) Fail("number too large");
+      ++pos_;
+    }
+    return static_cast<int>(v);
+  }
+
+  std::vector<EditItem> ParseList() {
+    std::vector<EditItem> items;
+    for (;;) {
+      int c = Peek();
+      if (c == -1 || c == ')') break;
+      if (c == ',') {
+        ++pos_;
+        continue;
+      }
+      items.push_back(ParseItem());
+    }
+    return items;
+  }
+
+  EditItem ParseItem() {
+    EditItem item;
+    const int count = Number(kMaxCount);
+    int c = Peek();
+    if (c == -1) Fail("count without an item");
+    ++pos_;
+    switch (c) {
+      case '(': {
+        item.kind = Kind::kGroup;
+        item.repeat = count < 0 ? 1 : count;
+        item.group = ParseList();
+        if (Peek() != ')') Fail("missing closing parenthesis");
+        ++pos_;
+        return item;
+      }
+      case '/':
+        item.kind = Kind::kSlash;
+        item.repeat = count < 0 ? 1 : count;
+        return item;
+      case 'X':
+      case 'x':
+        item.kind = Kind::kSkip;
+        item.width = count < 0 ? 1 : count;
+        return item;
+      case '"':
+      case '\'': {
+        if (count >= 0) Fail("count before a literal");
+        item.kind = Kind::kLiteral;
+        const char quote = static_cast<char>(c);
+        for (;;) {
+          if (pos_ >= s_.size()) Fail("unterminated literal");
+          const char ch = s_[pos_++];
+          if (ch == quote) {
+            if (pos_ < s_.size() && s_[pos_] == quote) {
+              item.literal += quote;  // a doubled quote stands for one
+              ++pos_;
+              continue;
+            }
+            break;
+          }
+          item.literal += ch;
+        }
+        return item;
+      }
+      default:
+        break;
+    }
+    item.repeat = count < 0 ? 1 : count;
+    switch (c) {
+      case 'I':
+      case 'i':
+        item.kind = Kind::kInteger;
+        item.width = Width();
+        if (Peek() == '.') {
+          ++pos_;
+          item.min_digits = Number(kMaxWidth);
+          if (item.min_digits < 0) Fail("missing digit count");
+        }
+        return item;
+      case 'F':
+      case 'f':
+      case 'E':
+      case 'e':
+      case 'G':
+      case 'g':
+        item.kind = (c == 'F' || c == 'f')   ? Kind::kFixed
+                    : (c == 'E' || c == 'e') ? Kind::kExponent
+                                             : Kind::kGeneral;
+        item.width = Width();
+        if (Peek() != '.') Fail("missing decimals");
+        ++pos_;
+        item.decimals = Number(kMaxWidth);
+        if (item.decimals < 0) Fail("missing decimals");
+        if (item.kind != Kind::kFixed && item.decimals < 1) Fail("no significant digits");
+        return item;
+      case 'A':
+      case 'a':
+        item.kind = Kind::kText;
+        item.width = Number(kMaxWidth);  // -1: the width of the text itself
+        if (item.width == 0) Fail("zero width");
+        return item;
+      default:
+        --pos_;
+        Fail("unknown edit item");
+    }
+  }
+
+  int Width() {
+    const int w = Number(kMaxWidth);
+    if (w < 0) Fail("missing width");
+    if (w == 0) Fail("zero width");
+    return w;
+  }
+
+  std::string_view s_;
+  size_t pos_ = 0;
+};
+
+void Flatten(const std::vector<EditItem>& items, std::vector<detail::Op>& ops, std::string& pool) {
+  for (const EditItem& item : items) {
+    if (item.kind == Kind::kGroup) {
+      for (int r = 0; r < item.repeat; ++r) {
+        Flatten(item.group, ops, pool);
+        if (ops.size() > kMaxOps) throw std::invalid_argument("record format: too many items");
+      }
+      continue;
+    }
+    detail::Op op;
+    op.kind = item.kind;
+    op.repeat = item.repeat;
+    op.width = item.width;
+    op.decimals = item.decimals;
+    op.min_digits = item.min_digits;
+    if (item.kind == Kind::kLiteral) {
+      op.literal_offset = static_cast<uint32_t>(pool.size());
+      op.literal_length = static_cast<uint32_t>(item.literal.size());
+      pool += item.literal;
+    }
+    if (item.repeat == 0) continue;
+    ops.push_back(op);
+  }
+}
+
+}  // namespace
+
+RecordFormat RecordFormat::Parse(std::string_view spec) {
+  RecordFormat f;
+  f.spec_ = std::string(spec);
+  std::vector<EditItem> items = Parser(spec).ParseAll();
+  // "(...)" around the whole list is the layout's own parenthesis, not a group.
+  size_t first = spec.find_first_not_of(" \t");
+  if (items.size() == 1 && items[0].kind == Kind::kGroup && items[0].repeat == 1 &&
+      first != std::string_view::npos && spec[first] == '(') {
+    std::vector<EditItem> inner = std::move(items[0].group);
+    items = std::move(inner);
+  }
+  f.items_ = std::move(items);
+  size_t reversion = 0;
+  for (const EditItem& item : f.items_) {
+    if (item.kind == Kind::kGroup) reversion = f.ops_.size();
+    std::vector<EditItem> one{item};
+    Flatten(one, f.ops_, f.literals_);
+  }
+  f.reversion_ = reversion;
+  for (size_t i = reversion; i < f.ops_.size(); ++i)
+    if (f.ops_[i].kind <= Kind::kText) f.reversion_has_data_ = true;
+  return f;
+}
+
+// ---------------------------------------------------------------------------
+// Output rules.
+
+namespace {
+
+void Stars(std::string& out, int w) { out.append(static_cast<size_t>(w), '*'); }
+
+// "Inf"/"NaN" at the left of the field, "-" first when the sign bit is set.
+void WriteSpecial(std::string& out, float value, int w) {
+  const bool neg = std::signbit(value);
+  const char* word = std::isnan(value) ? "NaN" : "Inf";
+  const int len = 3 + (neg ? 1 : 0);
+  if (len > w) return Stars(out, w);
+  if (neg) out += '-';
+  out.append(word, 3);
+  out.append(static_cast<size_t>(w - len), ' ');
+}
+
+// Exact decimal digits of |value| rounded (ties to even) to `d` decimals:
+// the integer part and the d decimals, without the point.
+struct FixedDigits {
+  char small[96];
+  std::string big;
+  const char* text = nullptr;
+  size_t int_len = 0;  // digits before the point
+  size_t len = 0;      // all digits and the point
+
+  FixedDigits(float value, int d) {
+    const double a = std::fabs(static_cast<double>(value));
+    char* first = small;
+    char* last = small + sizeof small;
+    if (d > 40) {
+      big.resize(static_cast<size_t>(d) + 64);
+      first = big.data();
+      last = first + big.size();
+    }
+    auto r = std::to_chars(first, last, a, std::chars_format::fixed, d);
+    text = first;
+    len = static_cast<size_t>(r.ptr - first);
+    int_len = d > 0 ? len - static_cast<size_t>(d) - 1 : len;
+  }
+  bool IsZero() const {
+    for (size_t i = 0; i < len; ++i)
+      if (text[i] != '0' && text[i] != '.') return false;
+    return true;
+  }
+};
+
+// Writes Fw.d; false (and nothing written) when it does not fit.
+bool TryFixed(std::string& out, float value, int w, int d) {
+  FixedDigits f(value, d);
+  const bool neg = std::signbit(value) && !f.IsZero();
+  const bool int_zero = f.int_len == 1 && f.text[0] == '0';
+  const int int_len = int_zero ? 0 : static_cast<int>(f.int_len);
+  const int need = (neg ? 1 : 0) + int_len + 1 + d;
+  if (need > w) return false;
+  const bool lead_zero = int_zero && need < w;
+  out.append(static_cast<size_t>(w - need - (lead_zero ? 1 : 0)), ' ');
+  if (neg) out += '-';
+  if (lead_zero) out += '0';
+  if (int_len > 0) out.append(f.text, static_cast<size_t>(int_len));
+  out += '.';
+  if (d > 0) out.append(f.text + f.int_len + 1, static_cast<size_t>(d));
+  return true;
+}
+
+// |value| rounded to d significant digits: the digits and the exponent e with
+// value = 0.digits x 10^e. Zero gives d zeros and e = 0.
+struct SignificantDigits {
+  char small[96];
+  std::string big;
+  const char* digits = nullptr;  // d digits (not contiguous when d > 1: see At)
+  int d = 0;
+  int exp = 0;
+  bool zero = false;
+
+  SignificantDigits(float value, int d_in) : d(d_in) {
+    if (value == 0.0f) {
+      zero = true;
+      return;
+    }
+    char* first = small;
+    char* last = small + sizeof small;
+    if (d > 60) {
+      big.resize(static_cast<size_t>(d) + 32);
+      first = big.data();
+      last = first + big.size();
+    }
+    const double a = std::fabs(static_cast<double>(value));
+    auto r = std::to_chars(first, last, a, std::chars_format::scientific, d - 1);
+    // "D.DDDe+XX" or "De+XX"
+    const char* e = static_cast<const char*>(std::memchr(first, 'e', static_cast<size_t>(r.ptr - first)));
+    int x = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);
+    exp = x + 1;
+    digits = first;
+  }
+  char At(int i) const {
+    if (zero) return '0';
+    return i == 0 ? digits[0] : digits[i + 1];
+  }
+};
+
+bool TryExponent(std::string& out, float value, int w, int d) {
+  SignificantDigits s(value, d);
+  const bool neg = std::signbit(value) && !s.zero;
+  const int e = s.exp;
+  const int ae = e < 0 ? -e : e;
+  if (ae > 999) return false;
+  const int need = (neg ? 1 : 0) + 1 + d + 4;
+  if (need > w) return false;
+  const bool lead_zero = need < w;
+  out.append(static_cast<size_t>(w - need - (lead_zero ? 1 : 0)), ' ');
+  if (neg) out += '-';
+  if (lead_zero) out += '0';
+  out += '.';
+  for (int i = 0; i < d; ++i) out += s.At(i);
+  if (ae <= 99) {
+    out += 'E';
+    out += e < 0 ? '-' : '+';
+    out += static_cast<char>('0' + ae / 10);
+    out += static_cast<char>('0' + ae % 10);
+  } else {
+    out += e < 0 ? '-' : '+';
+    out += static_cast<char>('0' + ae / 100);
+    out += static_cast<char>('0' + ae / 10 % 10);
+    out += static_cast<char>('0' + ae % 10);
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteInteger(std::string& out, int32_t value, int w, int m) {
+  char digits[16];
+  int64_t a = value < 0 ? -static_cast<int64_t>(value) : value;
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a != 0);
+  const int shown = m > n ? m : n;
+  const int need = (value < 0 ? 1 : 0) + shown;
+  if (need > w) return Stars(out, w);
+  out.append(static_cast<size_t>(w - need), ' ');
+  if (value < 0) out += '-';
+  out.append(static_cast<size_t>(shown - n), '0');
+  while (n > 0) out += digits[--n];
+}
+
+void WriteFixed(std::string& out, float value, int w, int d) {
+  if (!std::isfinite(value)) return WriteSpecial(out, value, w);
+  if (!TryFixed(out, value, w, d)) Stars(out, w);
+}
+
+void WriteExponent(std::string& out, float value, int w, int d) {
+  if (!std::isfinite(value)) return WriteSpecial(out, value, w);
+  if (!TryExponent(out, value, w, d)) Stars(out, w);
+}
+
+void WriteGeneral(std::string& out, float value, int w, int d) {
+  if (!std::isfinite(value)) return WriteSpecial(out, value, w);
+  int decimals;
+  if (value == 0.0f) {
+    decimals = d - 1;
+  } else {
+    SignificantDigits s(value, d);
+    const int k = s.exp;
+    if (k < 0 || k > d) {
+      if (!TryExponent(out, value, w, d)) Stars(out, w);
+      return;
+    }
+    decimals = d - k;
+  }
+  const size_t start = out.size();
+  if (w > 4 && TryFixed(out, value, w - 4, decimals)) {
+    out.append(4, ' ');
+    return;
+  }
+  out.resize(start);
+  Stars(out, w);
+}
+
+void WriteText(std::string& out, std::string_view text, int w) {
+  if (w < 0) {
+    out.append(text);
+    return;
+  }
+  const size_t uw = static_cast<size_t>(w);
+  if (text.size() >= uw) {
+    out.append(text.substr(0, uw));
+  } else {
+    out.append(uw - text.size(), ' ');
+    out.append(text);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Input rules. Blanks anywhere in a numeric field are skipped.
+
+bool ReadInteger(std::string_view field, int32_t& value) {
+  bool neg = false;
+  bool any = false;  // a sign or a digit seen
+  int digits = 0;
+  int64_t acc = 0;
+  for (char c : field) {
+    if (c == ' ') continue;
+    if (c >= '0' && c <= '9') {
+      acc = acc * 10 + (c - '0');
+      if (acc > 2147483648LL) return false;
+      ++digits;
+      any = true;
+    } else if ((c == '+' || c == '-') && !any) {
+      neg = c == '-';
+      any = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any) {
+    value = 0;
+    return true;
+  }
+  if (digits == 0) return false;
+  if (neg) acc = -acc;
+  if (acc > 2147483647LL) return false;
+  value = static_cast<int32_t>(acc);
+  return true;
+}
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, const char* b) {
+  const size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+bool IsExponentLetter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
+}
+
+// "Inf", "Infinity" or "NaN" (any case) after the sign, blanks removed.
+bool ReadSpecial(std::string_view rest, bool neg, float& value) {
+  char buf[16];
+  size_t n = 0;
+  for (char c : rest) {
+    if (c == ' ') continue;
+    if (n == sizeof buf) return false;
+    buf[n++] = c;
+  }
+  std::string_view word(buf, n);
+  if (EqualsNoCase(word, "inf") || EqualsNoCase(word, "infinity")) {
+    value = neg ? -HUGE_VALF : HUGE_VALF;
+    return true;
+  }
+  if (EqualsNoCase(word, "nan")) {
+    value = neg ? -std::nanf("") : std::nanf("");
+    return true;
+  }
+  return false;
+}
+
+// Converts "digits" x 10^exp10 to the nearest float (ties to even).
+float DecimalToFloat(const char* digits, size_t n, long exp10, char* scratch, size_t scratch_size) {
+  // digits "e" exponent; scratch has room for n + 24 characters.
+  if (n + 24 > scratch_size) return 0.0f;  // not reached: the caller sizes it
+  std::memcpy(scratch, digits, n);
+  char* p = scratch + n;
+  *p++ = 'e';
+  auto r = std::to_chars(p, scratch + scratch_size, exp10);
+  p = r.ptr;
+  float v = 0.0f;
+  auto res = std::from_chars(scratch, p, v, std::chars_format::scientific);
+  if (res.ec == std::errc::result_out_of_range) {
+    *p = '\0';
+    v = std::strtof(scratch, nullptr);  // infinity or a tiny value, rounded
+  }
+  return v;
+}
+
+}  // namespace
+
+bool ReadReal(std::string_view field, int d, float& value) {
+  // Grammar after the blanks are removed:
+  //   [sign] (digits ["." digits] | "." digits) [(E|D|Q [sign] | sign) digits]
+  //   [sign] ("Inf" | "Infinity" | "NaN")
+  size_t i = 0;
+  const size_t n = field.size();
+  auto skip = [&] {
+    while (i < n && field[i] == ' ') ++i;
+  };
+  skip();
+  if (i == n) {
+    value = 0.0f;
+    return true;
+  }
+  bool neg = false;
+  if (field[i] == '+' || field[i] == '-') {
+    neg = field[i] == '-';
+    ++i;
+    skip();
+  }
+  if (i < n && (field[i] == 'I' || field[i] == 'i' || field[i] == 'N' || field[i] == 'n'))
+    return ReadSpecial(field.substr(i), neg, value);
+
+  char small_digits[128];
+  char small_scratch[160];
+  std::string big_digits, big_scratch;
+  char* digits = small_digits;
+  char* scratch = small_scratch;
+  size_t scratch_size = sizeof small_scratch;
+  if (n + 1 > sizeof small_digits) {
+    big_digits.resize(n + 1);
+    big_scratch.resize(n + 32);
+    digits = big_digits.data();
+    scratch = big_scratch.data();
+    scratch_size = big_scratch.size();
+  }
+  size_t nd = 0;       // significant digits kept (leading zeros dropped)
+  int mantissa = 0;    // digits of the mantissa, zeros included
+  long frac = 0;       // digits after the point
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = field[i];
+    if (c == ' ') continue;
+    if (c >= '0' && c <= '9') {
+      ++mantissa;
+      if (point) ++frac;
+      if (nd > 0 || c != '0') digits[nd++] = c;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (mantissa == 0) return false;
+  long exp = 0;
+  if (i < n) {
+    char c = field[i];
+    if (IsExponentLetter(c)) {
+      ++i;
+      skip();
+      if (i < n && (field[i] == '+' || field[i] == '-')) c = field[i++];
+    } else if (c == '+' || c == '-') {
+      ++i;
+    } else {
+      return false;
+    }
+    const bool exp_neg = c == '-';
+    int exp_digits = 0;
+    for (; i < n; ++i) {
+      const char e = field[i];
+      if (e == ' ') continue;
+      if (e < '0' || e > '9') return false;
+      ++exp_digits;
+      if (exp < 1000000) exp = exp * 10 + (e - '0');
+    }
+    if (exp_digits == 0) return false;
+    if (exp_neg) exp = -exp;
+  }
+  float v = 0.0f;
+  if (nd > 0) {
+    const long exp10 = exp - (point ? frac : d) - 0;
+    v = DecimalToFloat(digits, nd, exp10, scratch, scratch_size);
+  }
+  value = neg ? -v : v;
+  return true;
+}
+
+void ReadText(std::string_view field, int w, std::string& text) {
+  const size_t len = text.size();
+  if (w < 0) w = static_cast<int>(len);
+  const size_t uw = static_cast<size_t>(w);
+  if (field.size() > uw) field = field.substr(0, uw);
+  // The field as w characters: its text followed by blanks.
+  if (uw >= len) {
+    // Rightmost len characters of the padded field.
+    const size_t start = uw - len;
+    for (size_t j = 0; j < len; ++j) {
+      const size_t at = start + j;
+      text[j] = at < field.size() ? field[at] : ' ';
+    }
+  } else {
+    for (size_t j = 0; j < len; ++j) text[j] = j < field.size() ? field[j] : ' ';
+  }
+}
+
+}  // namespace common
