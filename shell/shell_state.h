@@ -5,6 +5,7 @@
 
 #include "common/record_file.h"
 #include "kit/kit.h"
+#include "shell/import.h"
 #include "shell/import_records.h"
 #include "shell/intmet.h"
 #include "shell/scenario_records.h"
@@ -49,6 +50,7 @@ struct ShellState {
   Int01 int01;
   LoopState loop;
   ImportRecords import_records;  // project lists, chemical record, input-generator tables
+  ImportValues imported;  // relationship, scenario names, schedule, imported directory
   TimingRecords timing;  // windows, rule parameters, application days and years, season classes
   ScenarioRegister scenman;      // the scenario manager's register lists
 };

@@ -1,0 +1,303 @@
+#include "shell/import.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/blank_padded.h"
+#include "common/record_file.h"
+#include "common/record_format.h"
+#include "shell/crop_names.h"
+#include "shell/curdir.h"
+#include "shell/intmet.h"
+#include "shell/project_select.h"
+#include "shell/shell_state.h"
+#include "shell/torven.h"
+
+namespace shell {
+namespace {
+
+using common::Branch;
+using common::InList;
+using common::IoStatus;
+using common::RecordFormat;
+
+constexpr int kMainDialog = 101;
+constexpr int kProjectDirField = 1014;
+constexpr const char* kNotImported = "  The project was not imported.";
+
+const RecordFormat kSkip = RecordFormat::Parse("");
+const RecordFormat kProjectName = RecordFormat::Parse("(12X,A20)");
+const RecordFormat kLookupName = RecordFormat::Parse("(14X,A20)");
+const RecordFormat kRelationship = RecordFormat::Parse("(13X,I1)");
+const RecordFormat kCrop = RecordFormat::Parse("(9X,A30)");
+const RecordFormat kScenarioName = RecordFormat::Parse("(3X,A5)");
+const RecordFormat kMethod = RecordFormat::Parse("(10X,A14)");
+const RecordFormat kCount = RecordFormat::Parse("(12X,I3)");
+const RecordFormat kApplication = RecordFormat::Parse("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)");
+const RecordFormat kFirstDay = RecordFormat::Parse("(14X,I3)");
+const RecordFormat kLastDay = RecordFormat::Parse("(13X,I3)");
+const RecordFormat kInterval = RecordFormat::Parse("(16X,I3)");
+
+void Warn(ShellState& state, std::string_view title, std::string_view text) {
+  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
+}
+
+bool IsSelected(std::string_view scenario_name) {
+  return common::TrimmedLength(scenario_name) > 0;
+}
+
+// The project directory of a Step 4 import: the crop folder cut at 120
+// characters, "\step4" appended, cut at 120 again.
+std::string Step4Directory(std::string_view project_dir) {
+  std::string dir(common::Trimmed(project_dir.substr(0, std::min<size_t>(120, project_dir.size()))));
+  dir += "\\step4";
+  if (dir.size() > 120) dir.resize(120);
+  return common::BlankPadded(dir, kProjectDirLength);
+}
+
+}  // namespace
+
+int32_t MethodCode(std::string_view method) {
+  const std::string text = common::BlankPadded(method, 14);
+  for (size_t i = 0; i < kMethodTexts.size(); ++i)
+    if (common::CompareBlankPadded(text, common::BlankPadded(kMethodTexts[i], 14)) == 0)
+      return static_cast<int32_t>(i + 1);
+  return 0;
+}
+
+std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk) {
+  const std::string shown(common::Trimmed(path));
+  if (units.Open(kVskUnit, path, common::OpenMode::kMustExist, Branch::kError) != IoStatus::kOk)
+    return VskError{"The project import file " + shown + " cannot be opened." + kNotImported};
+
+  bool ok = true;
+  auto read = [&](const RecordFormat& format, const InList& in) {
+    if (ok) ok = units.Read(kVskUnit, format, in, Branch::kEndError) == IoStatus::kOk;
+  };
+  read(kSkip, InList());
+  read(kProjectName, InList() >> vsk.project_name);
+  read(kLookupName, InList() >> vsk.lookup_name);
+  read(kRelationship, InList() >> vsk.relationship);
+  read(kCrop, InList() >> vsk.crop);
+  for (std::string& name : vsk.scenario_names) read(kScenarioName, InList() >> name);
+  read(kSkip, InList());
+  read(kMethod, InList() >> vsk.method);
+  read(kCount, InList() >> vsk.n);
+  if (ok && (vsk.n < 1 || vsk.n > kMaxVskApplications)) {
+    units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
+    return VskError{"The project has " + std::to_string(vsk.n) +
+                    " applications per year; 1 to 9 can be imported." + kNotImported};
+  }
+  for (int a = 0; ok && a < vsk.n; ++a) {
+    float unused1 = 0, unused2 = 0;
+    read(kApplication, InList() >> vsk.rate[a] >> vsk.cam[a] >> vsk.depth[a] >> unused1 >> unused2);
+  }
+  for (int s = 0; ok && s < 4; ++s) {
+    if (!IsSelected(vsk.scenario_names[s])) continue;
+    read(kSkip, InList());
+    read(kFirstDay, InList() >> vsk.windows[s][0]);
+    read(kLastDay, InList() >> vsk.windows[s][1]);
+    read(kInterval, InList() >> vsk.windows[s][2]);
+  }
+  units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
+  if (!ok)
+    return VskError{"The project import file " + shown + " is incomplete or unreadable." +
+                    kNotImported};
+  return std::nullopt;
+}
+
+bool rdvsk(ShellState& state, int crop_index, int step) {
+  ImportRecords& records = state.import_records;
+  const ProjectLists& lists = records.char1;
+  const int project = state.int01.project_index;
+  if (project < 1 || project > static_cast<int>(lists.projects.size()) || crop_index < 1 ||
+      crop_index > static_cast<int>(lists.crop_folders.size())) {
+    Warn(state, "Warning", std::string("No crop available, please return to BLENK and create files."));
+    return false;
+  }
+
+  // 1. The crop folder becomes the project directory.
+  const std::string base =
+      std::string(common::Trimmed(lists.projects[project - 1].location)) + "\\vask\\";
+  std::string project_dir = common::BlankPadded(
+      base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1])), kProjectDirLength);
+
+  // 2-11. Read and check everything before anything is written.
+  VskFile vsk;
+  if (auto error = ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk)) {
+    Warn(state, "Error", error->message);
+    return false;
+  }
+
+  ChemicalLookup lookup = records.lookup;
+  common::AssignBlankPadded(lookup.name, vsk.lookup_name);
+  putchm(state.units, state.cdrv.drive, lookup);
+  if (lookup.found != 1) {
+    Warn(state, "Warning",
+         "The chemical " + std::string(common::Trimmed(vsk.lookup_name)) +
+             " is not in the chemical database." + kNotImported);
+    return false;
+  }
+  ChemicalRecord chemical;
+  getchm(state.units, state.cdrv.drive, lookup, chemical);
+
+  const int32_t crop_number = CropNumberOfDisplayName(vsk.crop);
+  if (crop_number == 0) {
+    Warn(state, "Warning",
+         "The crop " + std::string(common::Trimmed(vsk.crop)) + " is not a known crop." +
+             kNotImported);
+    return false;
+  }
+
+  ImportValues values = {};
+  values.relationship = vsk.relationship;
+  values.relationship_word = 1;
+  values.scenario_names = vsk.scenario_names;
+  values.drift = state.imported.drift;  // nothing in the shell sets the drift
+  chemical.relationship = vsk.relationship;
+  chemical.application_count = vsk.n;
+  if (const int32_t code = MethodCode(vsk.method); code != 0) chemical.method_code = code;
+  chemical.switches[1] = (vsk.cam[0] == 2 || vsk.cam[0] == 3) ? 1 : 0;
+  chemical.switches[3] = records.chemical.switches[3];  // s4 has no column; it stays
+
+  for (int y = 0; y < 20; ++y)
+    for (int a = 0; a < vsk.n; ++a) {
+      const int c = y * vsk.n + a;
+      values.rate[c] = vsk.rate[a];
+      values.cam[c] = vsk.cam[a];
+      values.depth[c] = vsk.depth[a];
+      values.efficiency[c] = 100.0f;
+    }
+
+  TimingRecords timing = state.timing;
+  timing.i1prop = vsk.n;
+  for (int s = 0; s < 4; ++s) {
+    timing.i1scen[s] = IsSelected(vsk.scenario_names[s]) ? 1 : 0;
+    if (!timing.i1scen[s]) continue;
+    ApplicationWindow& window = timing.int01[s];
+    window.first = vsk.windows[s][0];
+    window.last = vsk.windows[s][1];
+    window.interval = vsk.windows[s][2];
+    if (window.last <= window.first) window.last += 365;  // a window over the year's end
+  }
+
+  // 13. The timing rules, in the crop folder or its new step4 folder.
+  if (step == 2) {
+    project_dir = Step4Directory(project_dir);
+    const std::string folder(common::Trimmed(project_dir));
+    const bool existed = std::filesystem::is_directory(state.kit.HostPath(folder));
+    state.kit.IOsDirMake(folder);
+    state.kit.idebug(folder);
+    const TimingResult result = intmet(state.units, state.cdrv.drive, project_dir, crop_number,
+                                       timing, [&](std::string_view label, int32_t value) {
+                                         state.kit.idebuginteger(label, value);
+                                       });
+    if (!result.ok) {
+      if (!existed) state.kit.IOsDirDelete(folder);
+      Warn(state, "Warning", result.message + kNotImported);
+      return false;
+    }
+  } else if (step == 1) {
+    const TimingResult result = intmet(state.units, state.cdrv.drive, project_dir, crop_number,
+                                       timing, [&](std::string_view label, int32_t value) {
+                                         state.kit.idebuginteger(label, value);
+                                       });
+    if (!result.ok) {
+      Warn(state, "Warning", result.message + kNotImported);
+      return false;
+    }
+  }
+
+  // The import is accepted: its values become the program's.
+  lookup.name = common::BlankPadded(chemical.lookup_name, 20);
+  records.lookup = lookup;
+  records.chemical = chemical;
+  records.crop_number = crop_number;
+  state.timing = timing;
+  values.base_dir = common::BlankPadded(base, kProjectDirLength);
+  values.imported_dir = common::BlankPadded(project_dir, 100);
+  state.imported = values;
+  state.cdrv.project_dir = project_dir;
+
+  if (step == 1 || step == 2) {
+    state.kit.WDialogSelect(kMainDialog);
+    state.kit.WDialogPutString(kProjectDirField, project_dir);
+  }
+
+  // 14. CURDIR.INI with the first 100 characters of the project directory.
+  {
+    common::OutList out;
+    out << std::string_view(project_dir).substr(0, 100) << std::string_view(state.cdrv.version);
+    state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
+    state.units.Write(kCurdirUnit, RecordFormat::Parse("(A100,/,A35)"), out);
+    state.units.Close(kCurdirUnit);
+  }
+
+  // 16. MASTER.WQX.
+  WriteMaster(state.units, MasterPath(project_dir), ImportMasterData(state), MasterLayout::kImport);
+  return true;
+}
+
+MasterData ImportMasterData(const ShellState& state) {
+  const ImportRecords& records = state.import_records;
+  const ImportValues& values = state.imported;
+  const TimingRecords& timing = state.timing;
+  MasterData data;
+  state.kit.iosdate(data.year, data.month, data.day);
+  state.kit.iostime(data.hour, data.minute, data.second);
+  data.crop_name = DruvCropName(records.crop_number);
+  data.crop_number = records.crop_number;
+  for (int s = 0; s < 4; ++s) data.scenario_flags[s] = timing.i1scen[s];
+  data.scenario_names = values.scenario_names;
+  data.relationship = values.relationship;
+  data.relationship_word = values.relationship_word;
+  data.nchem = CompoundCount(values.relationship);
+  data.chemical = records.chemical;
+  data.n = timing.i1prop;
+  data.method_code = records.chemical.method_code;
+  for (int s = 0; s < 4; ++s)
+    for (int c = 0; c < kMasterApplications; ++c) {
+      data.julian_day[s][c] = timing.jd[s][c];
+      data.app_year[s][c] = timing.ay[c][s];
+    }
+  data.cam = values.cam;
+  data.depth = values.depth;
+  data.rate = values.rate;
+  data.drift = values.drift;
+  data.efficiency = values.efficiency;
+  for (int s = 0; s < 4; ++s) {
+    const int32_t season = timing.season_class[s];
+    data.selected_year[s] = (season >= 1 && season <= 6) ? timing.scen_years[s][season - 1] : 0;
+    data.season_class[s] = season;
+    data.season_word[s] = timing.season_word[s];
+  }
+  return data;
+}
+
+void OnImportOk(ShellState& state) {
+  kit::Kit& kit = state.kit;
+  kit.WDialogSelect(kProjectDialog);
+  int project_index = state.int01.project_index;
+  int crop_index = 0;
+  int step = 1;
+  kit.WDialogGetInteger(kProjectIndexField, project_index);
+  kit.WDialogGetMenu(kCropList, crop_index);
+  kit.WDialogGetRadioButton(kStep3Radio, step);
+  state.int01.project_index = project_index;
+
+  if (crop_index >= 1) {
+    kit.WDialogHide();
+    if (!rdvsk(state, crop_index, step)) return;
+    state.cdrv.project_dir = common::BlankPadded(state.imported.imported_dir, kProjectDirLength);
+    kit.WDialogSelect(kMainDialog);
+    const char* argument = step == 1 ? " on3" : step == 2 ? " on4" : nullptr;
+    if (argument)
+      kit.IOsCommand(InstallPath(state, "\\DRUV\\DRUV.exe") + argument);
+    return;
+  }
+
+  Warn(state, "Warning", "No crop available, please return to BLENK and create files.");
+  if (kit.winfodialog(4) == 1) ShutDown(state);
+}
+
+}  // namespace shell

@@ -1,0 +1,87 @@
+// Import of one crop of a BLENK project: the crop folder (or its step4
+// sub-folder) becomes the project directory, VASK.VSK is read, the chemical
+// is looked up, the application dates are chosen, and CURDIR.INI and
+// MASTER.WQX are written; then the input generator is started.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/master_wqx.h"
+
+namespace shell {
+
+struct ShellState;
+
+inline constexpr int kVskUnit = 20;
+inline constexpr int kMaxVskApplications = 9;  // more do not fit the count of MASTER.WQX
+
+/// The five application method texts and their codes 1 to 5.
+inline constexpr std::array<std::string_view, 5> kMethodTexts = {
+    "aerial appl.", "air blast", "granular appl.", "ground spray", "soil incorp."};
+
+/// The project import file VASK.VSK of a crop folder, as read.
+struct VskFile {
+  std::string project_name = std::string(20, ' ');
+  std::string lookup_name = std::string(20, ' ');
+  int32_t relationship = 0;
+  std::string crop = std::string(30, ' ');
+  std::array<std::string, 4> scenario_names{std::string(5, ' '), std::string(5, ' '),
+                                            std::string(5, ' '), std::string(5, ' ')};
+  std::string method = std::string(14, ' ');
+  int32_t n = 0;
+  std::array<float, kMaxVskApplications> rate{};
+  std::array<int32_t, kMaxVskApplications> cam{};
+  std::array<float, kMaxVskApplications> depth{};
+  /// F, Lst and MI of each scenario; only selected scenarios are present.
+  std::array<std::array<int32_t, 3>, 4> windows{};
+};
+
+/// Why a VASK.VSK could not be read.
+struct VskError {
+  std::string message;
+};
+
+/// Reads VASK.VSK at `path`. Returns an error (with a message for the user)
+/// when the file is missing or shorter than its records, or holds a count of
+/// applications outside 1 to 9; the file is closed in every case.
+std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk);
+
+/// Code 1 to 5 of a method text (exact, 14 characters); 0 when none matches.
+int32_t MethodCode(std::string_view method);
+
+/// What an import sets besides the chemical record and the timing records
+/// (int1, i1prop, i2prop, r1prop, i1chem, char0).
+struct ImportValues {
+  int32_t relationship = 0;       // compound relationship of VASK.VSK
+  int32_t relationship_word = 1;  // second value of "RELATIONSHIP   :"
+  std::array<std::string, 4> scenario_names{std::string(5, ' '), std::string(5, ' '),
+                                            std::string(5, ' '), std::string(5, ' ')};
+  /// The application schedule of twenty years.
+  std::array<float, kMasterApplications> rate{};
+  std::array<int32_t, kMasterApplications> cam{};
+  std::array<float, kMasterApplications> depth{};
+  std::array<float, kMasterApplications> drift{};
+  std::array<float, kMasterApplications> efficiency{};
+  /// char0: the base directory (location + "\vask\") and the first 100
+  /// characters of the imported project directory.
+  std::string base_dir = std::string(255, ' ');
+  std::string imported_dir = std::string(100, ' ');
+};
+
+/// rdvsk: imports crop folder `crop_index` of the current project with the
+/// Step 3 (1) or Step 4 (2) calculation. Returns false, after telling the
+/// user why, when the project cannot be imported; nothing is written then.
+bool rdvsk(ShellState& state, int crop_index, int step);
+
+/// Assembles MASTER.WQX's values from what the import left in the state.
+MasterData ImportMasterData(const ShellState& state);
+
+/// OK (push button 1) of dialog 108: imports the picked crop and starts
+/// the input generator, or reports that no crop is available.
+void OnImportOk(ShellState& state);
+
+}  // namespace shell
