@@ -1,97 +1,288 @@
+// Drawing state, plain graphics operations and the hardcopy jobs.
 #include "kit/graphics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+#include "kit/graphics_state.h"
 
 namespace kit {
 
-struct Graphics::State {
-  DisplayList screen;
-  DisplayList job;
-  GraphicsError error = GraphicsError::kNone;
-  std::string error_text;
-};
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
 
-std::uint32_t PaletteRgb(int) { return 0; }
-std::int64_t NamedColourRgb(std::string_view) { return -1; }
-void DisplayList::Add(Primitive p) { items.push_back(std::move(p)); }
+std::string_view Trim(std::string_view s) {
+  s = TrimRight(s);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+
+bool HasOption(std::string_view options, char letter) {
+  char up = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  for (char c : options)
+    if (std::toupper(static_cast<unsigned char>(c)) == up) return true;
+  return false;
+}
+
+namespace {
+
+// The first non-blank letter of an option text, upper case (0 when none).
+char FirstLetter(std::string_view text) {
+  for (char c : text)
+    if (c != ' ') return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return 0;
+}
+
+PageBox Normalised(PagePoint a, PagePoint b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace
+
+// ---- State helpers -------------------------------------------------------
+
+void Graphics::State::Emit(Primitive p) {
+  target().Add(std::move(p));
+  if (!job_open && sink) sink->ScreenChanged();
+}
+
+void Graphics::State::Fail(GraphicsError code, std::string text) {
+  error = code;
+  error_text = std::move(text);
+  if (sink) sink->ReportError(error_text);
+}
+
+double Graphics::State::CharHeight() const {
+  if (text_font_height > 0) return text_font_height;
+  return kStandardCharHeight * size_h;
+}
+
+TextPrim Graphics::State::MakeText(PagePoint at, std::string_view text, char justify_as,
+                                   double rotation_deg) const {
+  TextPrim t;
+  t.at = at;
+  t.text = std::string(TrimRight(text));
+  t.height = CharHeight();
+  t.stretch = (text_font_height > 0 || size_h <= 0) ? 1.0 : size_w / size_h;
+  t.justify = justify_as;
+  t.rotation = rotation_deg;
+  if (fixed_pitch || font == 3) {
+    t.family = "mono";
+  } else if (font == 2) {
+    t.family = "serif";
+  } else {
+    t.family = "sans";
+  }
+  t.fixed_pitch = fixed_pitch;
+  t.colour = colour;
+  t.clip = AreaClip();
+  return t;
+}
+
+PageBox Graphics::State::DataClip() const {
+  switch (clip_mode) {
+    case 'P':
+      return plot;
+    case 'N':
+      return kWholePage;
+    default:
+      return area;
+  }
+}
+
+std::uint32_t Graphics::State::Rgb(int n) const { return n < 0 ? colour : PaletteRgb(n); }
+
+RectPrim Graphics::State::MakeBar(PageBox box, const SetStyle& style, PageBox clip) const {
+  RectPrim r;
+  r.box = box;
+  r.clip = clip;
+  r.fill_colour = Rgb(style.colour1);
+  r.pattern_angle = style.angle;
+  switch (style.fill_style) {
+    case 0:
+      r.pattern = FillPattern::kHollow;
+      break;
+    case 2:
+      r.pattern = FillPattern::kHatch;
+      break;
+    case 3:
+      r.pattern = FillPattern::kCrossHatch;
+      break;
+    default:
+      r.pattern = FillPattern::kSolid;
+      break;
+  }
+  if (r.pattern == FillPattern::kHollow) {
+    r.outline = true;
+    r.colour = Rgb(outline_colour >= 0 ? outline_colour : style.colour1);
+  } else {
+    r.outline = outline_colour >= 0;
+    r.colour = outline_colour >= 0 ? PaletteRgb(outline_colour) : r.fill_colour;
+  }
+  return r;
+}
+
+// ---- Graphics: construction, sink, errors --------------------------------
 
 Graphics::Graphics() : s_(std::make_unique<State>()) {}
 Graphics::~Graphics() = default;
-void Graphics::SetPageSink(PageSink* sink) { (void)this; }
+
+void Graphics::SetPageSink(PageSink* sink) { s_->sink = sink; }
 const DisplayList& Graphics::screen() const { return s_->screen; }
 const DisplayList& Graphics::job_page() const { return s_->job; }
-bool Graphics::job_open() const { return false; }
+bool Graphics::job_open() const { return s_->job_open; }
 GraphicsError Graphics::error() const { return s_->error; }
 const std::string& Graphics::error_text() const { return s_->error_text; }
-void Graphics::ClearError() { (void)this; }
-void Graphics::IGrArea(float x1, float y1, float x2, float y2) { (void)this; }
-void Graphics::igrareaclear() { (void)this; }
-void Graphics::igrborder() { (void)this; }
-void Graphics::IGrColourN(int n) { (void)this; }
-void Graphics::IGrColour(std::string_view name) { (void)this; }
-void Graphics::IGrCharSet(std::string_view set) { (void)this; }
-void Graphics::igrcharfont(int font) { (void)this; }
-void Graphics::igrcharspacing(std::string_view spacing) { (void)this; }
-void Graphics::igrcharjustify(std::string_view justify) { (void)this; }
-void Graphics::igrcharrotate(float angle) { (void)this; }
-void Graphics::igrcharsize(float width, float height) { (void)this; }
-void Graphics::igrcharout(float x, float y, std::string_view text) { (void)this; }
-void Graphics::WGrTextFont(int family, int type, float width, float height) { (void)this; }
-void Graphics::wgrtextorientation(int orientation) { (void)this; }
-void Graphics::igrmoveto(float x, float y) { (void)this; }
-void Graphics::igrlineto(float x, float y) { (void)this; }
-void Graphics::IGrRectangle(float x1, float y1, float x2, float y2) { (void)this; }
-void Graphics::igrfillpattern(int style, int density, int angle) { (void)this; }
-void Graphics::ipgnewgraph1(int nsets, int nvalues, std::string_view layout, std::string_view options, std::string_view type) { (void)this; }
-void Graphics::ipgnewplot1(int plot_type, int nsets, int nvalues, int style, int option) { (void)this; }
-void Graphics::ipgcliprectangle(std::string_view where) { (void)this; }
-void Graphics::ipgstyle(int set, int fill_style, int density, int angle, int colour1, int colour2) { (void)this; }
-void Graphics::ipgstyleoutline(int colour) { (void)this; }
-void Graphics::ipgmarker(int set, int marker) { (void)this; }
-void Graphics::ipgmarkerfrequency(int first, int every) { (void)this; }
-void Graphics::ipgunits(float x1, float y1, float x2, float y2) { (void)this; }
-void Graphics::IPgArea(float x1, float y1, float x2, float y2) { (void)this; }
-void Graphics::ipgunitstogrunits(float ux, float uy, float& gx, float& gy) { (void)this; }
-void Graphics::ipgscaling(std::string_view x_scaling, std::string_view y_scaling) { (void)this; }
-void Graphics::ipgaxes() { (void)this; }
-void Graphics::ipgxscale(std::string_view options) { (void)this; }
-void Graphics::ipgxscaletop(std::string_view options) { (void)this; }
-void Graphics::ipgxscalepos(float pos) { (void)this; }
-void Graphics::ipgxscaleangle(float number_angle, float placement_angle) { (void)this; }
-void Graphics::ipgxuserscale(std::span<const float> positions) { (void)this; }
-void Graphics::ipgxuserscale(const float* positions, int n) { (void)this; }
-void Graphics::ipgxuserscalehist(std::span<const float> positions) { (void)this; }
-void Graphics::ipgxuserscalehist(const float* positions, int n) { (void)this; }
-void Graphics::ipgxtickpos1(int inside, int outside) { (void)this; }
-void Graphics::ipgxticklength(float factor) { (void)this; }
-void Graphics::ipgyscaleleft(std::string_view options) { (void)this; }
-void Graphics::ipgyscaleright(std::string_view options) { (void)this; }
-void Graphics::ipgyscalepos(float pos) { (void)this; }
-void Graphics::ipgyscaleangle(float number_angle, float placement_angle) { (void)this; }
-void Graphics::ipgyuserscale(std::span<const float> values) { (void)this; }
-void Graphics::ipgyuserscale(const float* values, int n) { (void)this; }
-void Graphics::ipgytickpos1(int inside, int outside) { (void)this; }
-void Graphics::ipgyticklength(float factor) { (void)this; }
-void Graphics::ipgdecimalplaces(int places) { (void)this; }
-void Graphics::ipgxlabel(std::string_view text, std::string_view options) { (void)this; }
-void Graphics::ipgxlabelpos(float pos) { (void)this; }
-void Graphics::ipgylabelleft(std::string_view text, std::string_view options) { (void)this; }
-void Graphics::ipgylabelpos(float pos) { (void)this; }
-void Graphics::ipgtitle(std::string_view text, std::string_view options) { (void)this; }
-void Graphics::ipgtitlepos(float pos) { (void)this; }
-void Graphics::ipghistogram(std::span<const float> values) { (void)this; }
-void Graphics::ipglineplot(std::span<const float> values) { (void)this; }
-void Graphics::ipgjoin2(float x1, float y1, float x2, float y2) { (void)this; }
-void Graphics::ipgkeyall(std::span<const std::string> names, std::string_view options) { (void)this; }
-void Graphics::ipgkeysingle(int set, float x, float y, std::string_view text) { (void)this; }
-void Graphics::ipgxkeypos(float pos) { (void)this; }
-void Graphics::ipgborder() { (void)this; }
-void Graphics::ipgxtext(std::span<const std::string> texts, int n, int width) { (void)this; }
-void Graphics::ipgxtexttop(std::span<const std::string> texts, int n, int width) { (void)this; }
-void Graphics::ipgytextleft(std::span<const std::string> texts, int n, int width) { (void)this; }
-void Graphics::ipgtablereal(std::span<const float> values, std::string_view format) { (void)this; }
-void Graphics::ipgtableinteger(std::span<const std::int32_t> values) { (void)this; }
-float Graphics::irealmax1(std::span<const float> values, int n) { return 0; }
-float Graphics::irealmax1(const float* values, int n) { return 0; }
-void Graphics::igrhardcopyselect(int option, int driver) { (void)this; }
-void Graphics::IGrHardCopy(std::string_view name) { (void)this; }
+void Graphics::ClearError() {
+  s_->error = GraphicsError::kNone;
+  s_->error_text.clear();
+}
+
+// ---- Graphics: drawing ---------------------------------------------------
+
+void Graphics::IGrArea(float x1, float y1, float x2, float y2) {
+  PageBox b = Normalised({x1, y1}, {x2, y2});
+  auto clamp01 = [](double v) { return std::clamp(v, 0.0, 1.0); };
+  b = {clamp01(b.x1), clamp01(b.y1), clamp01(b.x2), clamp01(b.y2)};
+  if (b.x2 <= b.x1 || b.y2 <= b.y1) {
+    s_->Fail(GraphicsError::kBadArgument, "graphics area has no size");
+    return;
+  }
+  s_->area = b;
+}
+
+void Graphics::igrareaclear() { s_->Emit(ClearPrim{s_->area, 0xFFFFFF}); }
+
+void Graphics::igrborder() {
+  RectPrim r;
+  r.box = s_->area;
+  r.colour = s_->colour;
+  r.clip = kWholePage;
+  s_->Emit(r);
+}
+
+void Graphics::IGrColourN(int n) { s_->colour = PaletteRgb(n); }
+
+void Graphics::IGrColour(std::string_view name) {
+  std::int64_t rgb = NamedColourRgb(name);
+  if (rgb < 0) {
+    s_->Fail(GraphicsError::kBadArgument, "unknown colour name \"" + std::string(Trim(name)) + "\"");
+    return;
+  }
+  s_->colour = static_cast<std::uint32_t>(rgb);
+}
+
+void Graphics::IGrCharSet(std::string_view set) { s_->stroke_set = FirstLetter(set) == 'S'; }
+
+void Graphics::igrcharfont(int font) { s_->font = font; }
+
+void Graphics::igrcharspacing(std::string_view spacing) {
+  s_->fixed_pitch = FirstLetter(spacing) == 'F';
+}
+
+void Graphics::igrcharjustify(std::string_view justify) {
+  char c = FirstLetter(justify);
+  if (c == 'L' || c == 'C' || c == 'R') s_->justify = c;
+}
+
+void Graphics::igrcharrotate(float angle) { s_->rotation = angle; }
+
+void Graphics::igrcharsize(float width, float height) {
+  s_->size_w = std::max(0.0f, width);
+  s_->size_h = std::max(0.0f, height);
+  s_->text_font_height = 0;
+}
+
+void Graphics::igrcharout(float x, float y, std::string_view text) {
+  s_->Emit(s_->MakeText(s_->AreaToPage(x, y), text, s_->justify, s_->rotation));
+}
+
+void Graphics::WGrTextFont(int family, int /*type*/, float /*width*/, float height) {
+  // Family codes of the roman and modern faces pick a serif or fixed face;
+  // every other code draws the plain sans face.
+  s_->font = family == 101 ? 2 : family == 103 ? 3 : 1;
+  if (height > 0) s_->text_font_height = height * s_->area.height();
+}
+
+void Graphics::wgrtextorientation(int orientation) { s_->rotation = orientation == 1 ? 90 : 0; }
+
+void Graphics::igrmoveto(float x, float y) { s_->current = s_->AreaToPage(x, y); }
+
+void Graphics::igrlineto(float x, float y) {
+  PagePoint to = s_->AreaToPage(x, y);
+  s_->Emit(LinePrim{s_->current, to, s_->colour, s_->AreaClip()});
+  s_->current = to;
+}
+
+void Graphics::IGrRectangle(float x1, float y1, float x2, float y2) {
+  RectPrim r;
+  r.box = Normalised(s_->AreaToPage(x1, y1), s_->AreaToPage(x2, y2));
+  r.colour = s_->colour;
+  r.pattern = s_->fill;
+  r.fill_colour = s_->colour;
+  r.pattern_angle = s_->fill_angle;
+  r.outline = true;
+  r.clip = s_->AreaClip();
+  s_->Emit(r);
+}
+
+void Graphics::igrfillpattern(int style, int /*density*/, int angle) {
+  switch (style) {
+    case 0:
+      s_->fill = FillPattern::kHollow;
+      break;
+    case 2:
+      s_->fill = FillPattern::kHatch;
+      break;
+    case 3:
+      s_->fill = FillPattern::kCrossHatch;
+      break;
+    default:
+      s_->fill = FillPattern::kSolid;
+      break;
+  }
+  s_->fill_angle = angle;
+}
+
+// ---- Hardcopy -------------------------------------------------------------
+
+void Graphics::igrhardcopyselect(int /*option*/, int driver) {
+  if (driver != kDriverPrinter && driver != kDriverMetafile) {
+    s_->Fail(GraphicsError::kBadArgument, "unknown hardcopy driver " + std::to_string(driver));
+    return;
+  }
+  s_->selected_driver = driver;
+}
+
+void Graphics::IGrHardCopy(std::string_view name) {
+  std::string_view trimmed = Trim(name);
+  bool finish = trimmed.size() == 1 && (trimmed[0] == 'S' || trimmed[0] == 's');
+  if (s_->job_open) {
+    // A job is finished by "S"; a new start while one is open finishes the
+    // open one first, so no page is lost.
+    s_->job_open = false;
+    DisplayList page = std::exchange(s_->job, {});
+    if (s_->sink) {
+      if (s_->job_driver == kDriverMetafile) {
+        s_->sink->WriteMetafile(s_->job_file, page);
+      } else {
+        s_->sink->PrintPage(page);
+      }
+    }
+  }
+  if (finish) return;
+  if (s_->selected_driver == kDriverMetafile && trimmed.empty()) {
+    s_->Fail(GraphicsError::kHardcopy, "metafile job without a file name");
+    return;
+  }
+  s_->job_open = true;
+  s_->job_driver = s_->selected_driver;
+  s_->job_file = std::string(trimmed);
+  s_->job.clear();
+}
 
 }  // namespace kit

@@ -1,0 +1,22 @@
+// Pure helpers of the presentation-graphics scales: tick positions and the
+// texts of scale numbers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kit {
+
+/// Ticks at a step of 1, 2 or 5 times a power of ten, about five intervals
+/// over [lo, hi], every tick inside the range.
+std::vector<double> LinearTicks(double lo, double hi);
+/// The powers of ten inside [lo, hi] (lo > 0).
+std::vector<double> DecadeTicks(double lo, double hi);
+/// Fewest decimal places (0 to 6) that write every tick exactly.
+int AutoDecimals(const std::vector<double>& ticks);
+/// A scale number with the given decimal places ("-0" written as "0").
+std::string ScaleNumber(double v, int decimals);
+/// A power of ten as a scale number: plain from 0.001 to 10000, else "1E-07".
+std::string DecadeNumber(double v);
+
+}  // namespace kit
