@@ -1,2 +1,13 @@
 // NOXT, the project shell.
-int main() { return 0; }
+#include "common/record_file.h"
+#include "kit/kit.h"
+#include "shell/resources.h"
+#include "shell/shell_state.h"
+#include "shell/torven.h"
+
+int main() {
+  std::unique_ptr<kit::Kit> kit = kit::CreateKit(shell::ShellResources());
+  common::UnitTable units;
+  shell::ShellState state(*kit, units);
+  shell::torven(state);
+}

@@ -1,0 +1,23 @@
+#include "shell/curdir.h"
+
+#include "common/record_file.h"
+#include "shell/shell_state.h"
+
+namespace shell {
+
+std::string CurdirPath(const ShellState& state) { return InstallPath(state, "\\CURDIR.INI"); }
+
+void WriteCurdirRecords(ShellState& state) {
+  static const common::RecordFormat kLayout = common::RecordFormat::Parse("(A120/A35)");
+  common::OutList out;
+  out << state.cdrv.project_dir << state.version;
+  state.units.Write(kCurdirUnit, kLayout, out);
+  state.units.Close(kCurdirUnit);
+}
+
+void RewriteCurdir(ShellState& state) {
+  state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
+  WriteCurdirRecords(state);
+}
+
+}  // namespace shell
