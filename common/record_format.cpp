@@ -332,33 +332,46 @@ struct SignificantDigits {
 
 bool TryExponent(std::string& out, float value, int w, int d) {
   SignificantDigits s(value, d);
-  const bool neg = std::signbit(value) && !s.zero;
-  const int e = s.exp;
-  const int ae = e < 0 ? -e : e;
+  char small[96];
+  std::string big;
+  char* digits = small;
+  if (d > static_cast<int>(sizeof small)) {
+    big.resize(static_cast<size_t>(d));
+    digits = big.data();
+  }
+  for (int i = 0; i < d; ++i) digits[i] = s.At(i);
+  return detail::WriteExponentForm(out, std::signbit(value) && !s.zero,
+                                   std::string_view(digits, static_cast<size_t>(d)), s.exp, w);
+}
+
+}  // namespace
+
+bool detail::WriteExponentForm(std::string& out, bool negative, std::string_view digits, int exp,
+                               int w) {
+  const int d = static_cast<int>(digits.size());
+  const int ae = exp < 0 ? -exp : exp;
   if (ae > 999) return false;
-  const int need = (neg ? 1 : 0) + 1 + d + 4;
+  const int need = (negative ? 1 : 0) + 1 + d + 4;
   if (need > w) return false;
   const bool lead_zero = need < w;
   out.append(static_cast<size_t>(w - need - (lead_zero ? 1 : 0)), ' ');
-  if (neg) out += '-';
+  if (negative) out += '-';
   if (lead_zero) out += '0';
   out += '.';
-  for (int i = 0; i < d; ++i) out += s.At(i);
+  out.append(digits);
   if (ae <= 99) {
-    out += 'E';
-    out += e < 0 ? '-' : '+';
+    out += 'E';  // E+dd; from 100 on the letter gives way to the third digit
+    out += exp < 0 ? '-' : '+';
     out += static_cast<char>('0' + ae / 10);
     out += static_cast<char>('0' + ae % 10);
   } else {
-    out += e < 0 ? '-' : '+';
+    out += exp < 0 ? '-' : '+';
     out += static_cast<char>('0' + ae / 100);
     out += static_cast<char>('0' + ae / 10 % 10);
     out += static_cast<char>('0' + ae % 10);
   }
   return true;
 }
-
-}  // namespace
 
 void WriteInteger(std::string& out, int32_t value, int w, int m) {
   char digits[16];

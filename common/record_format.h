@@ -102,4 +102,10 @@ bool ReadReal(std::string_view field, int d, float& value);
 /// Aw into a text whose length is text.size() (the text keeps its length).
 void ReadText(std::string_view field, int w, std::string& text);
 
+namespace detail {
+/// The exponent form of already rounded digits: value = 0.digits x 10^exp,
+/// in w columns. False (nothing written) when it does not fit.
+bool WriteExponentForm(std::string& out, bool negative, std::string_view digits, int exp, int w);
+}  // namespace detail
+
 }  // namespace common
