@@ -1,10 +1,468 @@
 #include "shell/intmet.h"
 
-namespace shell {
+#include <algorithm>
+#include <memory>
+#include <vector>
 
-TimingResult intmet(common::UnitTable&, std::string_view, std::string_view, int32_t,
-                    TimingRecords&, const DebugSink&) {
-  return {false, "The timing rules are not available yet."};
+#include "common/blank_padded.h"
+#include "common/record_file.h"
+#include "shell/druv_tables.h"
+#include "shell/jov.h"
+#include "shell/met_file.h"
+#include "shell/shell_state.h"
+
+namespace shell {
+namespace {
+
+/// Days before each month in a 365-day year.
+constexpr int32_t kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+/// Met year y stands for calendar year 1974 + y; leap years by that numbering.
+int LeapOfMetYear(int y) { return (1974 + y) % 4 == 0 ? 1 : 0; }
+
+std::string ScenarioName(int s) { return "R" + std::to_string(s + 1); }
+
+/// The daily precipitation of met years i - 1, i and i + 1 end to end, indexed
+/// so that t = 0 is 1 January of year i. Days outside the three years read 0.
+class DaySeries {
+ public:
+  void Build(const MetPrecipitation& met, int i) {
+    const int lengths[3] = {365 + LeapOfMetYear(i - 1), 365 + LeapOfMetYear(i),
+                            365 + LeapOfMetYear(i + 1)};
+    offset_ = lengths[0];
+    values_.assign(static_cast<size_t>(lengths[0] + lengths[1] + lengths[2]), 0.0f);
+    size_t at = 0;
+    for (int part = 0; part < 3; ++part) {
+      const int y = i - 1 + part;
+      // Met year 0 and the years after the twentieth hold no weather here.
+      if (y >= 1 && y <= kTimingYears) {
+        for (int d = 1; d <= lengths[part]; ++d) values_[at + static_cast<size_t>(d - 1)] = met.P(y, d);
+      }
+      at += static_cast<size_t>(lengths[part]);
+    }
+    non_negative_ = std::all_of(values_.begin(), values_.end(), [](float v) { return v >= 0.0f; });
+  }
+
+  float operator()(long t) const {
+    const long index = t + offset_;
+    return index >= 0 && index < size() ? values_[static_cast<size_t>(index)] : 0.0f;
+  }
+  void Set(long t, float value) {
+    const long index = t + offset_;
+    if (index >= 0 && index < size()) values_[static_cast<size_t>(index)] = value;
+    if (!(value >= 0.0f)) non_negative_ = false;
+  }
+  /// First t after the three years.
+  long end() const { return size() - offset_; }
+  long begin() const { return -offset_; }
+  bool non_negative() const { return non_negative_; }
+
+ private:
+  long size() const { return static_cast<long>(values_.size()); }
+  std::vector<float> values_;
+  long offset_ = 0;
+  bool non_negative_ = true;
+};
+
+/// Wet sums of candidate days within one year. The wet period of a day only
+/// grows during a year, and the sum is built addend by addend in a fixed
+/// order, so a longer period continues the shorter one's sum exactly.
+class WetSums {
+ public:
+  void Reset(const DaySeries& series, float c) {
+    series_ = &series;
+    c_ = c;
+    entries_.assign(static_cast<size_t>(series.end() - series.begin()), Entry{});
+  }
+
+  /// True when the sum of s(d + 1) ... s(d + k_days), each addend left out
+  /// while the sum equals C exactly, exceeds C.
+  bool Exceeds(long d, long k_days) {
+    const long index = d - series_->begin();
+    if (index < 0 || index >= static_cast<long>(entries_.size())) return c_ < Sum(d, 0, 0.0f, k_days);
+    Entry& e = entries_[static_cast<size_t>(index)];
+    if (e.over) return true;
+    if (e.done > k_days) e = Entry{};  // never happens: periods only grow
+    if (e.done < k_days) {
+      e.sum = Sum(d, e.done, e.sum, k_days);
+      e.done = k_days;
+      // Adding more days of no negative rain cannot bring the sum back to C.
+      e.over = c_ < e.sum && series_->non_negative();
+    }
+    return c_ < e.sum;
+  }
+
+ private:
+  struct Entry {
+    long done = 0;
+    float sum = 0.0f;
+    bool over = false;
+  };
+  float Sum(long d, long from, float sum, long to) const {
+    const bool stop_early = series_->non_negative();
+    for (long j = from + 1; j <= to; ++j) {
+      if (sum != c_) sum += (*series_)(d + j);  // a sum at exactly C stays there
+      if (stop_early && c_ < sum) break;
+    }
+    return sum;
+  }
+  const DaySeries* series_ = nullptr;
+  float c_ = 1.0f;
+  std::vector<Entry> entries_;
+};
+
+/// First day of the window in a year with the given leap flag.
+int32_t WindowStart(int32_t first, int32_t emergence, int leap) {
+  if (emergence - first > 21) return first + leap;
+  return first + ((leap == 1 && first > 59) ? 1 : 0);
+}
+
+/// Whether n applications fit the window when each is taken at the earliest
+/// day allowed, for a window that does not reach past day 365.
+bool EarliestDaysFit(int32_t start, int32_t last, int32_t n, int32_t interval) {
+  for (int32_t a = 1; a <= n; ++a) {
+    if (start > last) return false;
+    const int32_t recorded = start == 0 ? 1 : start;
+    start = recorded + interval;
+  }
+  return true;
+}
+
+std::string WindowRefusal(int s, const ApplicationWindow& window, int32_t n) {
+  return "Scenario " + ScenarioName(s) + ": the application window from day " +
+         std::to_string(window.first) + " to day " + std::to_string(window.last) +
+         " cannot hold " + std::to_string(n) + " application" + (n == 1 ? "" : "s") +
+         " at least " + std::to_string(window.interval) +
+         " days apart; the application dates cannot be chosen.";
+}
+
+/// The search of one selected scenario s over its met data.
+class ScenarioSearch {
+ public:
+  ScenarioSearch(int s, const MetPrecipitation& met, TimingRecords& rec, const DebugSink& debug)
+      : s_(s), met_(met), rec_(rec), debug_(debug) {}
+
+  /// False when the search would never end.
+  bool Run() {
+    work_ = rec_.rules[static_cast<size_t>(s_)];
+    scenario_a_ = work_.a;
+    c_ = 0;
+    const int years = std::min(met_.ny, kTimingYears);
+    for (int i = 1; i <= years; ++i) {
+      year_ = 74 + i;
+      leap_ = year_ % 4 == 0 ? 1 : 0;
+      series_.Build(met_, i);
+      wet_.Reset(series_, work_.c);
+      k_ = 0;
+      bool complete = false;
+      while (!complete) {
+        for (pass_ = 0; pass_ < 3 && !complete; ++pass_) complete = Pass();
+        if (complete) break;
+        // Once the widening has reached W every day is taken: a cycle that
+        // still fails will fail the same way for ever.
+        if (k_ >= work_.w) return false;
+        k_ += 5;
+      }
+      work_.a = work_.a + 0.1f;  // in force for the next year's first pass
+    }
+    return true;
+  }
+
+ private:
+  bool Pass() {
+    const int32_t n = rec_.i1prop;
+    const int32_t first = rec_.int01[static_cast<size_t>(s_)].first;
+    const int32_t emergence = rec_.emergence[static_cast<size_t>(s_)];
+    int napp = 0;
+    wrap_ = 0;
+    const int32_t s0 = WindowStart(first, emergence, leap_);
+    rec_.dae[static_cast<size_t>(s_)] = s0 - emergence;
+    const long last = static_cast<long>(s0) + work_.w - 1;
+    long start = s0;
+    for (int32_t a = 1; a <= n; ++a) {
+      for (long d = start; d <= last; ++d) {
+        if (Accepted(d)) {
+          ++c_;
+          Record(d);
+          ++napp;
+          break;
+        }
+      }
+      if (napp == n) break;
+      if (c_ != 0) start = static_cast<long>(Jd(c_)) + work_.mi;
+    }
+    work_.a = scenario_a_;
+    if (napp != n) {
+      c_ -= napp;  // the pass failed; its entries are overwritten later
+      return false;
+    }
+    return true;
+  }
+
+  bool Accepted(long d) {
+    const float a = work_.a;
+    if (k_ >= work_.w) {
+      // Forced acceptance: the day is taken whatever the weather.
+      series_.Set(d, a * 0.001f);
+      const float sum = work_.c * 1.001f;
+      const float xy = a * 0.001f;
+      return work_.c < sum && series_(d) < a && xy < a;
+    }
+    float x = 0.0f, y = 0.0f;
+    switch (pass_) {
+      case 0:
+        x = series_(d - 1) + series_(d - work_.b);
+        y = series_(d + work_.b) + series_(d + 1);
+        break;
+      case 1:
+        x = series_(d - 1);
+        y = series_(d + 1);
+        break;
+      default:
+        x = y = series_(d);
+        break;
+    }
+    // The dry tests are cheap; the wet sum is only formed when they hold.
+    if (!(series_(d) < a && x < a && y < a)) return false;
+    return wet_.Exceeds(d, static_cast<long>(work_.d) + k_);
+  }
+
+  int32_t& Jd(int c) { return rec_.jd[static_cast<size_t>(s_)][static_cast<size_t>(c - 1)]; }
+  int32_t& Ay(int c) { return rec_.ay[static_cast<size_t>(c - 1)][static_cast<size_t>(s_)]; }
+
+  void Record(long d) {
+    Jd(c_) = static_cast<int32_t>(d);
+    if (d > 365) {
+      wrap_ = 1;
+      int32_t ay = year_ + 1;
+      if (c_ > 1 && year_ + 1 < Ay(c_ - 1)) ay = year_ + 2;
+      Ay(c_) = ay;
+      Jd(c_) = static_cast<int32_t>(d - 365) + ((ay % 4 == 0 && d - 365 > 59) ? 1 : 0);
+      if (s_ == 3 && year_ == 83 && debug_) debug_("dys4", Jd(c_));
+    } else if (d == 0) {
+      Jd(c_) = 1;  // the year is left as it was
+    } else {
+      Ay(c_) = year_ + wrap_;  // after a wrapped day the pass counts in the next year
+    }
+  }
+
+  const int s_;
+  const MetPrecipitation& met_;
+  TimingRecords& rec_;
+  const DebugSink& debug_;
+  RuleParameters work_;
+  float scenario_a_ = 0.2f;
+  int c_ = 0;
+  int year_ = 75;
+  int leap_ = 0;
+  int wrap_ = 0;
+  int pass_ = 0;
+  long k_ = 0;
+  DaySeries series_;
+  WetSums wet_;
+};
+
+/// Checks what can be refused before any weather is looked at.
+TimingResult CheckCounts(const TimingRecords& rec) {
+  const int32_t n = rec.i1prop;
+  if (n < 1 || n > kMaxAppsPerYear) {
+    return {false, "The project gives " + std::to_string(n) +
+                       " applications per year; the application dates can only be chosen for 1 to " +
+                       std::to_string(kMaxAppsPerYear) + "."};
+  }
+  return {};
+}
+
+/// A window too short for n applications at the minimum interval makes the
+/// search run for ever. Without a day past 365 the earliest days decide it.
+TimingResult CheckWindows(const TimingRecords& rec,
+                          const std::array<int, kTimingScenarios>& years_of) {
+  const int32_t n = rec.i1prop;
+  for (int s = 0; s < kTimingScenarios; ++s) {
+    if (rec.i1scen[static_cast<size_t>(s)] != 1) continue;
+    const ApplicationWindow& window = rec.int01[static_cast<size_t>(s)];
+    const RuleParameters& rules = rec.rules[static_cast<size_t>(s)];
+    if (rules.w < 1) return {false, WindowRefusal(s, window, n)};
+    for (int i = 1; i <= years_of[static_cast<size_t>(s)]; ++i) {
+      const int leap = (74 + i) % 4 == 0 ? 1 : 0;
+      const int32_t s0 = WindowStart(window.first, rec.emergence[static_cast<size_t>(s)], leap);
+      const int32_t last = s0 + rules.w - 1;
+      if (last <= 365 && !EarliestDaysFit(s0, last, n, rules.mi)) {
+        return {false, WindowRefusal(s, window, n)};
+      }
+    }
+  }
+  return {};
+}
+
+std::string MetRefusal(int s, std::string_view path, const MetReadResult& read,
+                       const MetPrecipitation& met) {
+  const std::string head = "Met file " + std::string(path) + " of scenario " + ScenarioName(s);
+  switch (read.status) {
+    case MetStatus::kMissing:
+      return head + " does not exist.";
+    case MetStatus::kNoData:
+      return head + " holds no weather records.";
+    case MetStatus::kTooManyYears:
+      return head + " holds more than " + std::to_string(kMetMaxYears) + " years.";
+    case MetStatus::kTooManyDays:
+      return head + " holds more than " + std::to_string(kMetMaxDays) + " days in year " +
+             std::to_string(read.year) + ".";
+    case MetStatus::kOk:
+      break;
+  }
+  return head + " holds " + std::to_string(met.complete_years()) +
+         " complete years; the timing rules need " + std::to_string(kTimingYears) + ".";
+}
+
+void ReadTables(common::UnitTable& units, std::string_view drive, int32_t crop_number,
+                CropRecord& crop, std::array<std::array<int32_t, kSelectedYears>, kScenarios>& years) {
+  OpenCropTable(units, kCropTableUnit, drive);
+  ReadCropRecord(units, kCropTableUnit, crop_number, EmergenceRead::kIntegers, crop);
+  units.Close(kCropTableUnit);
+  OpenScenarioTable(units, kScenarioTableUnit, drive);
+  for (int s = 1; s <= kScenarios; ++s) {
+    ReadScenarioYears(units, kScenarioTableUnit, s, years[static_cast<size_t>(s - 1)]);
+  }
+  units.Close(kScenarioTableUnit);
+}
+
+void TablesFrom(const CropRecord& crop,
+                const std::array<std::array<int32_t, kSelectedYears>, kScenarios>& years,
+                TimingTables& tables) {
+  for (size_t s = 0; s < kTimingScenarios; ++s) {
+    tables.emergence_day[s] = crop.scenarios[s].emergence_day;
+    tables.emergence_month[s] = crop.scenarios[s].emergence_month;
+    tables.met_file[s] = crop.scenarios[s].met_file;
+    tables.years[s] = years[s];
+  }
+}
+
+TimingResult RunFromTables(common::UnitTable& units, std::string_view drive,
+                           std::string_view project_dir, const TimingTables& tables,
+                           TimingRecords& records, const DebugSink& debug) {
+  std::array<MetPrecipitation, kTimingScenarios> met;
+  std::array<const MetPrecipitation*, kTimingScenarios> met_of{};
+  for (int s = 0; s < kTimingScenarios; ++s) {
+    if (records.i1scen[static_cast<size_t>(s)] != 1) continue;
+    const std::string path = MetFilePath(drive, tables.met_file[static_cast<size_t>(s)]);
+    MetPrecipitation& m = met[static_cast<size_t>(s)];
+    const MetReadResult read = ReadMetFile(units, kMetUnit, path, m);
+    if (read.status != MetStatus::kOk || m.complete_years() < kTimingYears) {
+      return {false, MetRefusal(s, path, read, m)};
+    }
+    met_of[static_cast<size_t>(s)] = &m;
+  }
+  TimingResult result = RunTimingRules(tables, met_of, records, debug);
+  if (!result.ok) return result;
+  WriteJovTxt(units, project_dir, records, debug);
+  return result;
+}
+
+}  // namespace
+
+int32_t EmergenceDay(int32_t day, int32_t month) {
+  if (month < 1 || month > 12) return day;
+  return kDaysBefore[month - 1] + day;
+}
+
+SeasonClass SeasonOf(int32_t first_day) {
+  if (first_day >= 60 && first_day <= 151) return {1, 0};
+  if (first_day >= 152 && first_day <= 273) return {2, 0};
+  if (first_day >= 274 && first_day <= 365) return {3, 0};
+  return {3, 1};
+}
+
+std::string MetFilePath(std::string_view drive, std::string_view met_file) {
+  return std::string(drive) + "\\BLENK\\VASK\\MET\\" + std::string(common::Trimmed(met_file));
+}
+
+TimingResult RunTimingRules(const TimingTables& tables,
+                            const std::array<const MetPrecipitation*, kTimingScenarios>& met,
+                            TimingRecords& records, const DebugSink& debug) {
+  TimingResult result = CheckCounts(records);
+  if (!result.ok) return result;
+  // Work on a copy: a refusal leaves the records as they were.
+  auto rec = std::make_unique<TimingRecords>(records);
+  const int32_t n = rec->i1prop;
+  std::array<int, kTimingScenarios> years_of{};
+  for (int s = 0; s < kTimingScenarios; ++s) {
+    const auto si = static_cast<size_t>(s);
+    RuleParameters& rules = rec->rules[si];
+    rules = RuleParameters{};
+    rules.mi = rec->int01[si].interval;
+    rules.w = rec->int01[si].last - rec->int01[si].first + 1;
+    rec->emergence[si] = 0;
+    rec->dae[si] = 0;
+    if (rec->i1scen[si] != 1) continue;
+    const int32_t month = tables.emergence_month[si];
+    if (month < 1 || month > 12) {
+      return {false, "The crop table gives scenario " + ScenarioName(s) +
+                         " no valid emergence date (day " + std::to_string(tables.emergence_day[si]) +
+                         ", month " + std::to_string(month) + ")."};
+    }
+    rec->emergence[si] = EmergenceDay(tables.emergence_day[si], month);
+    if (met[si] == nullptr) {
+      return {false, "Scenario " + ScenarioName(s) + " has no weather data."};
+    }
+    years_of[si] = std::min(met[si]->ny, kTimingYears);
+  }
+  result = CheckWindows(*rec, years_of);
+  if (!result.ok) return result;
+
+  for (int s = 0; s < kTimingScenarios; ++s) {
+    if (rec->i1scen[static_cast<size_t>(s)] != 1) continue;
+    ScenarioSearch search(s, *met[static_cast<size_t>(s)], *rec, debug);
+    if (!search.Run()) return {false, WindowRefusal(s, rec->int01[static_cast<size_t>(s)], n)};
+  }
+
+  for (size_t s = 0; s < kTimingScenarios; ++s) {
+    const SeasonClass season = SeasonOf(rec->int01[s].first);
+    rec->season_class[s] = season.season_class;
+    rec->season_word[s] = 0;
+    rec->scen_years[s] = tables.years[s];
+    rec->sel[s] = rec->i1scen[s] == 1
+                      ? tables.years[s][static_cast<size_t>(season.season_class - 1)] - 1974 +
+                            season.next_year
+                      : 1;
+  }
+  records = *rec;
+  return result;
+}
+
+void ReadTimingTables(common::UnitTable& units, std::string_view drive, int32_t crop_number,
+                      TimingTables& tables) {
+  CropRecord crop;
+  std::array<std::array<int32_t, kSelectedYears>, kScenarios> years{};
+  ReadTables(units, drive, crop_number, crop, years);
+  TablesFrom(crop, years, tables);
+}
+
+TimingResult intmet(common::UnitTable& units, std::string_view drive, std::string_view project_dir,
+                    int32_t crop_number, TimingRecords& records, const DebugSink& debug) {
+  TimingResult result = CheckCounts(records);
+  if (!result.ok) return result;
+  TimingTables tables;
+  ReadTimingTables(units, drive, crop_number, tables);
+  return RunFromTables(units, drive, project_dir, tables, records, debug);
+}
+
+TimingResult intmet(ShellState& state) {
+  TimingResult result = CheckCounts(state.timing);
+  if (!result.ok) return result;
+  // The crop record and the selected years stay with the input generator's
+  // tables, as every read of them leaves them.
+  DruvTables& kept = state.import_records.tables;
+  std::array<std::array<int32_t, kSelectedYears>, kScenarios> years{};
+  ReadTables(state.units, state.cdrv.drive, state.import_records.crop_number, kept.crop, years);
+  for (size_t s = 0; s < kScenarios; ++s) kept.scenarios[s].years = years[s];
+  TimingTables tables;
+  TablesFrom(kept.crop, years, tables);
+  const DebugSink debug = [&state](std::string_view label, int32_t value) {
+    state.kit.idebuginteger(label, value);
+  };
+  return RunFromTables(state.units, state.cdrv.drive, state.cdrv.project_dir, tables, state.timing,
+                       debug);
 }
 
 }  // namespace shell

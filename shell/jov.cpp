@@ -1,0 +1,151 @@
+#include "shell/jov.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/blank_padded.h"
+#include "common/record_file.h"
+
+namespace shell {
+namespace {
+
+constexpr int kLabelWidth = 50;
+constexpr size_t kDateWidth = 11;
+
+/// Cumulative days before each month and at the end of the year.
+constexpr int32_t kMonthEnds[2][13] = {
+    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
+};
+constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+/// One record written through its layout.
+std::string Record(std::string_view layout, const common::OutList& values) {
+  const std::vector<std::string> lines =
+      common::FormatRecords(common::RecordFormat::Parse(layout), values);
+  return lines.empty() ? std::string() : lines.front();
+}
+
+std::string Label(std::string_view text) { return common::BlankPadded(text, kLabelWidth); }
+
+std::string IntegerLine(std::string_view label, const std::array<int32_t, kTimingScenarios>& v) {
+  const std::string padded = Label(label);
+  common::OutList out;
+  out << padded;
+  out.Section(v.data(), kTimingScenarios);
+  return Record("(A50,3X,4(I10,2X))", out);
+}
+
+std::string RealLine(std::string_view label, const std::array<float, kTimingScenarios>& v) {
+  const std::string padded = Label(label);
+  common::OutList out;
+  out << padded;
+  out.Section(v.data(), kTimingScenarios);
+  return Record("(A50,3X,4(F10.2,2X))", out);
+}
+
+}  // namespace
+
+std::string JovDate(int32_t jd, int32_t ay) {
+  const int32_t year = ay + 1900;
+  const int32_t* ends = kMonthEnds[year % 4 == 0 ? 1 : 0];
+  for (int m = 1; m <= 12; ++m) {
+    if (ends[m - 1] < jd && jd <= ends[m]) {
+      std::string text;
+      common::WriteInteger(text, jd - ends[m - 1], 2, 2);
+      text += '-';
+      text += kMonths.substr(static_cast<size_t>(3 * (m - 1)), 3);
+      text += '-';
+      common::WriteInteger(text, year, 4);
+      return text;
+    }
+  }
+  return std::string(kDateWidth, ' ');
+}
+
+std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& debug) {
+  const int32_t n = rec.i1prop;
+  std::array<int32_t, kTimingScenarios> window{}, interval{}, first{}, count{}, b{}, d{};
+  std::array<float, kTimingScenarios> a_mm{}, c_mm{};
+  for (size_t s = 0; s < kTimingScenarios; ++s) {
+    first[s] = rec.int01[s].first;
+    window[s] = rec.rules[s].w;
+    interval[s] = rec.rules[s].mi;
+    count[s] = n;
+    a_mm[s] = rec.rules[s].a * 10.0f;  // cm to mm, in single precision
+    c_mm[s] = rec.rules[s].c * 10.0f;
+    b[s] = rec.rules[s].b;
+    d[s] = rec.rules[s].d;
+  }
+
+  std::vector<std::string> lines;
+  lines.push_back(Record("(\"JOV input values\")", {}));
+  {
+    const std::string label = Label("  Scenario");
+    common::OutList out;
+    out << label;
+    lines.push_back(Record("(A50,3X,8X,\"R1\",10X,\"R2\",10X,\"R3\",10X,\"R4\")", out));
+  }
+  lines.push_back(IntegerLine("  Crop emergence day", rec.emergence));
+  lines.push_back(IntegerLine("  First possible appln date (days after emergence)", rec.dae));
+  lines.push_back(IntegerLine("  First possible appln date (julian day)", first));
+  lines.push_back(IntegerLine("  Maximum application window (days)", window));
+  lines.push_back(IntegerLine("  Minimum interval between applications (days)", interval));
+  lines.push_back(IntegerLine("  Number of applications", count));
+  lines.push_back(Record("(\" \")", {}));
+  lines.push_back(Record("(\" \")", {}));
+  lines.push_back(Record("(\"Final rules used by JOV to select dates\")", {}));
+  lines.push_back(Record("(\"  Rule 1: Prec<A mm +/- B DAT\")", {}));
+  lines.push_back(RealLine("    A value from JOV (mm)", a_mm));
+  lines.push_back(IntegerLine("    B value from JOV (days)", b));
+  lines.push_back(Record("(\" \")", {}));
+  lines.push_back(Record("(\"  Rule 2: Prec<C mm +/- D DAT\")", {}));
+  lines.push_back(RealLine("    C value from JOV (mm)", c_mm));
+  lines.push_back(IntegerLine("    D value from JOV (days)", d));
+  lines.push_back(Record("(\" \")", {}));
+  lines.push_back(Record("(\" \")", {}));
+
+  // Date texts of all twenty years; only the selected year's are shown.
+  const int texts = n >= 1 ? kTimingYears * std::min(n, kMaxAppsPerYear) : 0;
+  std::array<std::vector<std::string>, kTimingScenarios> dates;
+  for (size_t s = 0; s < kTimingScenarios; ++s) {
+    dates[s].assign(static_cast<size_t>(texts), std::string(kDateWidth, ' '));
+    if (rec.i1scen[s] != 1) continue;
+    for (int c = 1; c <= texts; ++c) {
+      const int32_t ay = rec.ay[static_cast<size_t>(c - 1)][s];
+      if (s == 3 && (ay + 1900) % 4 == 0 && debug) debug("YEARI", ay + 1900);
+      dates[s][static_cast<size_t>(c - 1)] = JovDate(rec.jd[s][static_cast<size_t>(c - 1)], ay);
+    }
+  }
+  // A selected year outside the twenty searched shows blank dates.
+  const std::string blank(kDateWidth, ' ');
+  auto date_of = [&](size_t s, int r) -> const std::string& {
+    const int32_t sel = rec.sel[s];
+    if (sel < 1 || sel > kTimingYears) return blank;
+    const int index = (sel - 1) * n + r;
+    return index >= 1 && index <= texts ? dates[s][static_cast<size_t>(index - 1)] : blank;
+  };
+  for (int r = 1; r <= n; ++r) {
+    const std::string label = Label(r == 1 ? "Application dates selected by JOV" : "");
+    common::OutList out;
+    out << label;
+    for (size_t s = 0; s < kTimingScenarios; ++s) out << date_of(s, r);
+    lines.push_back(Record("(A50,2X,4(A11,1X))", out));
+  }
+  return lines;
+}
+
+void WriteJovTxt(common::UnitTable& units, std::string_view project_dir,
+                 const TimingRecords& records, const DebugSink& debug) {
+  const std::vector<std::string> lines = JovRecords(records, debug);
+  const std::string path = std::string(common::Trimmed(project_dir)) + "\\JOV.TXT";
+  units.Open(kJovUnit, path, common::OpenMode::kOpenOrCreate);
+  for (const std::string& line : lines) {
+    common::OutList out;
+    out << line;
+    units.Write(kJovUnit, common::RecordFormat::Parse("(A" + std::to_string(line.size()) + ")"), out);
+  }
+  units.Close(kJovUnit);
+}
+
+}  // namespace shell
