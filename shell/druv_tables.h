@@ -45,6 +45,8 @@ struct CropScenarioBlock {
   int32_t emergence_day = 0;
   int32_t emergence_month = 0;
   std::string met_file = std::string(11, ' ');  // A11, met file name of the scenario
+
+  bool operator==(const CropScenarioBlock&) const = default;
 };
 
 /// A crop record of PLCROP.DAT.
@@ -53,6 +55,8 @@ struct CropRecord {
   std::array<float, 7> values{};            // crop values 1 to 7
   std::array<CropScenarioBlock, kScenarios> scenarios;  // R1 to R4
   std::string closing = std::string(2, ' ');  // A2, columns 335-336
+
+  bool operator==(const CropRecord&) const = default;
 };
 
 /// A scenario record of SCEN.DAT (columns 112-116 are never read).
@@ -72,12 +76,16 @@ struct ScenarioRecord {
   int32_t first_layer = 0;           // I3, record of the first layer in LAY-ALL.DAT
   /// The last four characters (columns 108-111) of the twelve-column closing text.
   std::string closing = std::string(4, ' ');
+
+  bool operator==(const ScenarioRecord&) const = default;
 };
 
 /// The twelve values of one soil layer; value 12 is the first of three held.
 struct SoilLayer {
   std::array<float, 11> values{};  // layer values 1 to 11
   std::array<float, 3> value12{};  // [0] = layer value 12, the rest for the input generator
+
+  bool operator==(const SoilLayer&) const = default;
 };
 
 /// Everything read from the three tables (cht30, cht31, int30, int31, rlt30,

@@ -1,0 +1,79 @@
+// A temporary installation drive for the tests of the input generator's
+// tables and chemical database, and helpers that build fixed-column records.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/record_file.h"
+#include "kit/paths.h"
+
+namespace shell_test {
+
+/// What the record layer's fatal path reported; thrown by the test handler
+/// so that a fatal condition ends the statement instead of the process.
+struct FatalReport {
+  std::string caption;
+  std::string message;
+};
+
+/// A drive folder "C" in a fresh temporary folder; Windows-form paths map
+/// onto it and fatal file conditions throw FatalReport.
+class TempDrive {
+ public:
+  TempDrive() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "druv-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "C" / "BLENK" / "VASK" / "DRUV");
+    const std::string drives = root_.string();
+    common::SetPathMapper([drives](std::string_view path, bool) {
+      return kit::MapWindowsPath(path, drives, drives);
+    });
+    common::SetFatalHandler([](std::string_view caption, std::string_view message) {
+      throw FatalReport{std::string(caption), std::string(message)};
+    });
+  }
+  ~TempDrive() {
+    common::SetPathMapper([](std::string_view path, bool) { return std::string(path); });
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  TempDrive(const TempDrive&) = delete;
+  TempDrive& operator=(const TempDrive&) = delete;
+
+  /// Host path of <root>/C/BLENK/VASK/<relative> (relative with "/").
+  std::filesystem::path Vask(std::string_view relative) const {
+    return root_ / "C" / "BLENK" / "VASK" / std::filesystem::path(relative);
+  }
+  const std::filesystem::path& root() const { return root_; }
+
+  /// Writes `bytes` into <root>/C/BLENK/VASK/<relative>.
+  void Write(std::string_view relative, std::string_view bytes) const {
+    const std::filesystem::path path = Vask(relative);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+/// Puts `text` into `record` from column `column` (counted from 1).
+inline void Put(std::string& record, int column, std::string_view text) {
+  record.replace(static_cast<size_t>(column) - 1, text.size(), text);
+}
+
+/// Puts `text` right-justified into columns `first` to `last`.
+inline void PutRight(std::string& record, int first, int last, std::string_view text) {
+  const size_t width = static_cast<size_t>(last - first + 1);
+  if (text.size() > width) throw std::logic_error("field too narrow for the fixture value");
+  Put(record, first + static_cast<int>(width - text.size()), text);
+}
+
+}  // namespace shell_test
