@@ -1,11 +1,155 @@
 #include "kit/qt/paint_display_list.h"
 
+#include <QBrush>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
 namespace kit::qt {
 
-void PaintDisplayList(QPainter&, const DisplayList&, const QRectF&) {}
-QImage RenderDisplayList(const DisplayList&, QSize size) {
+namespace {
+
+QColor ToQColor(std::uint32_t rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// Hatch patterns come at the angles Qt offers; an angle picks the nearest.
+Qt::BrushStyle HatchStyle(FillPattern p, double angle) {
+  double a = std::fmod(std::fmod(angle, 180.0) + 180.0, 180.0);
+  if (p == FillPattern::kCrossHatch) {
+    return (a < 22.5 || a >= 157.5 || (a >= 67.5 && a < 112.5)) ? Qt::CrossPattern
+                                                                 : Qt::DiagCrossPattern;
+  }
+  if (a < 22.5 || a >= 157.5) return Qt::HorPattern;
+  if (a < 67.5) return Qt::BDiagPattern;
+  if (a < 112.5) return Qt::VerPattern;
+  return Qt::FDiagPattern;
+}
+
+QString FamilyName(const std::string& family) {
+  if (family == "mono") return QStringLiteral("DejaVu Sans Mono");
+  if (family == "serif") return QStringLiteral("DejaVu Serif");
+  return QStringLiteral("DejaVu Sans");
+}
+
+class Painter {
+ public:
+  Painter(QPainter& p, const QRectF& target) : p_(p), t_(target) {
+    line_width_ = std::max(1.0, t_.height() / 700.0);
+  }
+
+  QPointF Map(const PagePoint& q) const {
+    return {t_.left() + q.x * t_.width(), t_.top() + (1 - q.y) * t_.height()};
+  }
+  QRectF Map(const PageBox& b) const {
+    return QRectF(Map(PagePoint{b.x1, b.y2}), Map(PagePoint{b.x2, b.y1})).normalized();
+  }
+
+  void SetClip(const PageBox& clip) {
+    if (have_clip_ && clip == clip_) return;
+    have_clip_ = true;
+    clip_ = clip;
+    if (clip == kWholePage) {
+      p_.setClipRect(t_);
+    } else {
+      p_.setClipRect(Map(clip));
+    }
+  }
+
+  QPen Pen(std::uint32_t rgb) const {
+    QPen pen(ToQColor(rgb));
+    pen.setWidthF(line_width_);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+  }
+
+  void operator()(const ClearPrim& c) {
+    SetClip(kWholePage);
+    p_.fillRect(Map(c.box), ToQColor(c.colour));
+  }
+  void operator()(const LinePrim& l) {
+    SetClip(l.clip);
+    p_.setPen(Pen(l.colour));
+    p_.drawLine(Map(l.from), Map(l.to));
+  }
+  void operator()(const PolylinePrim& l) {
+    SetClip(l.clip);
+    QPolygonF poly;
+    poly.reserve(static_cast<int>(l.points.size()));
+    for (const PagePoint& q : l.points) poly << Map(q);
+    p_.setPen(Pen(l.colour));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawPolyline(poly);
+  }
+  void operator()(const RectPrim& r) {
+    SetClip(r.clip);
+    QRectF box = Map(r.box);
+    if (r.pattern == FillPattern::kSolid) {
+      p_.fillRect(box, ToQColor(r.fill_colour));
+    } else if (r.pattern != FillPattern::kHollow) {
+      p_.fillRect(box, QBrush(ToQColor(r.fill_colour), HatchStyle(r.pattern, r.pattern_angle)));
+    }
+    if (r.outline) {
+      p_.setPen(Pen(r.colour));
+      p_.setBrush(Qt::NoBrush);
+      p_.drawRect(box);
+    }
+  }
+  void operator()(const TextPrim& t) {
+    if (t.text.empty()) return;
+    SetClip(t.clip);
+    QFont font(FamilyName(t.family));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.height * t_.height()))));
+    if (t.fixed_pitch || t.family == "mono") {
+      font.setFixedPitch(true);
+      font.setStyleHint(QFont::Monospace);
+    }
+    QString text = QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size()));
+    QFontMetricsF fm(font);
+    double width = fm.horizontalAdvance(text);
+    double dx = t.justify == 'C' ? -width / 2 : t.justify == 'R' ? -width : 0;
+    // The anchor is the middle of the character cell.
+    double baseline = (fm.ascent() - fm.descent()) / 2;
+    p_.save();
+    p_.translate(Map(t.at));
+    if (t.rotation != 0) p_.rotate(-t.rotation);
+    if (t.stretch > 0 && t.stretch != 1) p_.scale(t.stretch, 1);
+    p_.setFont(font);
+    p_.setPen(ToQColor(t.colour));
+    p_.drawText(QPointF(dx, baseline), text);
+    p_.restore();
+  }
+
+ private:
+  QPainter& p_;
+  QRectF t_;
+  double line_width_ = 1;
+  bool have_clip_ = false;
+  PageBox clip_;
+};
+
+}  // namespace
+
+void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  Painter p(painter, target);
+  for (const Primitive& prim : list.items) std::visit(p, prim);
+  painter.restore();
+}
+
+QImage RenderDisplayList(const DisplayList& list, QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintDisplayList(painter, list, QRectF(0, 0, size.width(), size.height()));
+  painter.end();
   return image;
 }
 
