@@ -25,6 +25,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "common/record_file.h"
@@ -101,7 +102,8 @@ struct LoaderStore {
 struct GrapherState {
   // --- platform -----------------------------------------------------------
   kit::Kit* kit = nullptr;    ///< the GUI kit the program talks to
-  common::UnitTable units;    ///< open files by unit number
+  /// Open files by unit number (held by pointer so that the state can move).
+  std::unique_ptr<common::UnitTable> units = std::make_unique<common::UnitTable>();
 
   // --- cdrv: installation drive ---------------------------------------------
   std::string cdrv = std::string(2, ' ');   ///< record 1 of NOXT.INI, e.g. "C:"

@@ -33,20 +33,20 @@ bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projd
 
 void ReadNoxtIni(GrapherState& st) {
   static const RecordFormat a2 = RecordFormat::Parse("A2");
-  st.units.Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
-  st.units.Read(kNoxtUnit, a2, InList() >> st.cdrv);
-  st.units.Read(kNoxtUnit, a2, InList() >> st.cdrv2);
-  st.units.Close(kNoxtUnit);
+  st.units->Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
+  st.units->Read(kNoxtUnit, a2, InList() >> st.cdrv);
+  st.units->Read(kNoxtUnit, a2, InList() >> st.cdrv2);
+  st.units->Close(kNoxtUnit);
 }
 
 void ReadCurdirIni(GrapherState& st) {
   static const RecordFormat a120 = RecordFormat::Parse("A120");
   static const RecordFormat a56 = RecordFormat::Parse("A56");
   const std::string path = st.cdrv + "\\BLENK\\VASK\\CURDIR.INI";
-  st.units.Open(kCurdirUnit, path, common::OpenMode::kMustExist);
-  st.units.Read(kCurdirUnit, a120, InList() >> st.projdir);
-  if (!IsUnset(st.projdir)) st.units.Read(kCurdirUnit, a56, InList() >> st.version);
-  st.units.Close(kCurdirUnit);
+  st.units->Open(kCurdirUnit, path, common::OpenMode::kMustExist);
+  st.units->Read(kCurdirUnit, a120, InList() >> st.projdir);
+  if (!IsUnset(st.projdir)) st.units->Read(kCurdirUnit, a56, InList() >> st.version);
+  st.units->Close(kCurdirUnit);
 }
 
 /// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6.
@@ -56,9 +56,9 @@ void ReadScenarioFlags(GrapherState& st) {
   path += "\\MASTER.WQX";
   if (path.size() > 255) path.resize(255);
   st.kit->idebug(path);
-  st.units.Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
-  st.units.Read(kMasterUnit, flags, InList().Section(st.scenflags.data(), 4));
-  st.units.Close(kMasterUnit);
+  st.units->Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
+  st.units->Read(kMasterUnit, flags, InList().Section(st.scenflags.data(), 4));
+  st.units->Close(kMasterUnit);
 }
 
 void TrimScenarioMenu(GrapherState& st) {
@@ -297,7 +297,7 @@ void DosTables(GrapherState& st) {
 
   // The file stays open (shared) while the viewer shows it; a name typed in
   // the dialog that does not exist is created empty.
-  st.units.Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
+  st.units->Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
 
   // The chosen path is the viewer's one argument, passed whole: it may hold
   // blanks and may be longer than any command-line field.
