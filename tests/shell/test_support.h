@@ -1,0 +1,160 @@
+// Helpers for shell tests: temporary installation trees, a small reader of
+// the headless kit's JSON-lines log, the shell run in the test process on a
+// headless kit, and the real program run headless as a child process.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "common/record_file.h"
+#include "kit/kit.h"
+#include "shell/shell_state.h"
+
+namespace shell_test {
+
+// --- JSON values of the kit's log -------------------------------------------
+
+/// A parsed JSON value (null, bool, number, string, array or object).
+struct Json {
+  using Array = std::vector<Json>;
+  using Object = std::map<std::string, Json>;
+  std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value = nullptr;
+
+  bool IsString() const { return std::holds_alternative<std::string>(value); }
+  bool IsNumber() const { return std::holds_alternative<double>(value); }
+  bool Has(const std::string& key) const;
+  /// Member `key` of an object (a null value when absent or not an object).
+  const Json& operator[](const std::string& key) const;
+  /// The text of a string value ("" otherwise).
+  std::string Str() const;
+  /// The value of a number (0 otherwise).
+  long Int() const;
+  bool Bool() const;
+  const Array& Items() const;
+  /// Texts of an array of strings.
+  std::vector<std::string> Strings() const;
+};
+
+/// Parses one JSON text; throws std::runtime_error on malformed input.
+Json ParseJson(std::string_view text);
+
+/// The events of a JSON-lines log file, in order (a missing file: none).
+std::vector<Json> ReadLog(const std::filesystem::path& path);
+
+/// Events with "ev" equal to `ev`.
+std::vector<Json> EventsOf(const std::vector<Json>& log, std::string_view ev);
+
+/// The "argv" of every "spawn" event, the first word reduced to its file name.
+std::vector<std::vector<std::string>> SpawnedArgv(const std::vector<Json>& log);
+
+/// Texts of every "message" event.
+std::vector<std::string> MessageTexts(const std::vector<Json>& log);
+
+// --- installation trees -------------------------------------------------------
+
+/// A temporary folder holding drive folders ("C", "D", ...), removed at the end.
+class InstallTree {
+ public:
+  InstallTree();
+  ~InstallTree();
+  InstallTree(const InstallTree&) = delete;
+  InstallTree& operator=(const InstallTree&) = delete;
+
+  /// The drives folder (VASK_DRIVES).
+  const std::filesystem::path& root() const { return root_; }
+  /// Host path of a Windows-form path, spelled as given ("C:\a\b" -> root/C/a/b).
+  std::filesystem::path Host(std::string_view windows_path) const;
+
+  /// Writes a file (making its folders); `content` is written as it is.
+  void Write(std::string_view windows_path, std::string_view content);
+  /// Writes text records, each followed by CR LF.
+  void WriteRecords(std::string_view windows_path, const std::vector<std::string>& records);
+  std::string Read(std::string_view windows_path) const;
+  bool Exists(std::string_view windows_path) const;
+  void MakeDir(std::string_view windows_path);
+  void Remove(std::string_view windows_path);
+
+  /// NOXT.INI on C naming `drive`, STARTDIR.INI holding `start_dir` (not
+  /// written when empty), versionnum.dat holding `version`, and CURDIR.INI
+  /// holding `curdir` records (not written when `write_curdir` is false).
+  void WriteConfig(std::string_view start_dir, std::string_view version = "NOXT test version 1.0",
+                   bool write_curdir = true, std::string_view drive = "C:");
+
+  /// Stand-ins for the outside programs (DRUV, HUNEX, K5M, ZALP) that end at
+  /// once; each appends its arguments to <root>/started.txt.
+  void WriteStandIns(std::string_view drive = "C:");
+
+  /// A scratch file outside the drives (script, log).
+  std::filesystem::path Scratch(std::string_view name) const { return scratch_ / std::string(name); }
+
+ private:
+  std::filesystem::path base_;
+  std::filesystem::path root_;
+  std::filesystem::path scratch_;
+};
+
+/// The records of a text file as written (CR LF removed), e.g. CURDIR.INI.
+std::vector<std::string> Records(const std::string& content);
+
+/// A text padded with blanks to `width` (or cut to it).
+std::string Padded(std::string_view text, size_t width);
+
+// --- the shell inside the test process ----------------------------------------
+
+/// A headless kit on `tree` that reads `script` and logs to a scratch file,
+/// with the unit table and the shell state around it. The kit's Exit throws
+/// kit::KitExit instead of ending the process.
+class InProcessShell {
+ public:
+  InProcessShell(const InstallTree& tree, std::string_view script);
+  ~InProcessShell();
+
+  shell::ShellState& state() { return *state_; }
+  kit::Kit& kit() { return *kit_; }
+  /// The log so far.
+  std::vector<Json> Log() const;
+  /// Runs TORVEN's start-up.
+  void StartUp();
+  /// Serves one push-button event of `dialog`.
+  void Push(int dialog, int button);
+  /// Serves one event as the loop would.
+  void Serve(int type, int dialog, int word1 = 0, int word2 = 0, int word6 = 0);
+  /// Runs `action`; returns the exit status when it ends the program, -1 otherwise.
+  template <typename F>
+  int ExitStatusOf(F&& action) {
+    try {
+      action();
+    } catch (const kit::KitExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+
+ private:
+  std::filesystem::path log_path_;
+  std::unique_ptr<kit::Kit> kit_;
+  std::unique_ptr<common::UnitTable> units_;
+  std::unique_ptr<shell::ShellState> state_;
+};
+
+// --- a program run headless -----------------------------------------------------
+
+struct RunResult {
+  int status = -1;          // exit status; -1 killed or not started
+  std::vector<Json> log;    // the kit's log
+};
+
+/// Runs `program` with VASK_KIT=headless on `tree` with the steps of `script`
+/// and waits for it (at most `timeout_seconds`, then it is killed).
+RunResult RunHeadless(const std::filesystem::path& program, const InstallTree& tree, std::string_view script,
+                      int timeout_seconds = 30);
+
+/// The noxt executable of this build.
+std::filesystem::path NoxtProgram();
+
+}  // namespace shell_test
