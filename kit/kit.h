@@ -307,6 +307,8 @@ class Kit {
   std::string BackendName() const;
 
   struct Impl;  // shared state of the kit (kit_impl.h)
+  /// The shared state (the backends and the kit's own tests only).
+  Impl& internals() { return *impl_; }
 
  private:
   std::unique_ptr<Impl> impl_;

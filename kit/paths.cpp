@@ -1,10 +1,177 @@
 #include "kit/paths.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 namespace kit {
-std::string MapWindowsPath(std::string_view path, std::string_view, std::string_view) {
-  return std::string(path);
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
 }
-std::string DriveFormOf(std::string_view host, std::string_view) { return std::string(host); }
-bool WildcardMatch(std::string_view, std::string_view) { return true; }
-bool NameLess(std::string_view a, std::string_view b) { return a < b; }
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+// The name under `folder` that equals `name` without regard to case: the
+// exact spelling when it exists, else the first in name order, else "".
+std::string FindNoCase(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(fs::path(folder) / name, ec)) return name;
+  std::vector<std::string> hits;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (EqualNoCase(entry, name)) hits.push_back(entry);
+  }
+  if (hits.empty()) return "";
+  std::sort(hits.begin(), hits.end());
+  return hits.front();
+}
+
+std::string JoinHost(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+}  // namespace
+
+std::string MapWindowsPath(std::string_view path, std::string_view drives, std::string_view cwd) {
+  // Windows ignores trailing blanks of a name; the programs pad their paths.
+  while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
+  if (!path.empty() && path.front() == '/') return std::string(path);
+
+  std::string base;  // host folder the components start from
+  std::string floor;  // ".." never climbs above this
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    std::string root(drives);
+    std::string letter(1, static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0]));
+    std::string found = FindNoCase(root, letter);
+    base = JoinHost(root, found.empty() ? letter : found);
+    path.remove_prefix(2);
+  } else if (!path.empty() && (path.front() == '\\')) {
+    std::string root(drives);
+    std::string found = FindNoCase(root, "C");
+    base = JoinHost(root, found.empty() ? "C" : found);
+  } else {
+    base = std::string(cwd);
+    floor = "/";
+  }
+  if (floor.empty()) floor = base;
+
+  std::vector<std::string> stack;  // components below base, as resolved
+  bool exists = true;              // everything so far exists on the host
+  for (const std::string& part : SplitComponents(path)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!stack.empty()) {
+        stack.pop_back();
+      } else if (base != floor) {
+        // A relative path may climb above the working directory.
+        fs::path up = fs::path(base).parent_path();
+        base = up.empty() ? "/" : up.string();
+      }
+      continue;
+    }
+    std::string folder = base;
+    for (const std::string& s : stack) folder = JoinHost(folder, s);
+    std::string found = exists ? FindNoCase(folder, part) : "";
+    if (found.empty()) {
+      exists = false;
+      stack.push_back(part);
+    } else {
+      stack.push_back(found);
+    }
+  }
+  std::string out = base;
+  for (const std::string& s : stack) out = JoinHost(out, s);
+  return out;
+}
+
+std::string DriveFormOf(std::string_view host, std::string_view drives) {
+  std::error_code ec;
+  fs::path h = fs::weakly_canonical(fs::path(host), ec);
+  if (ec) h = fs::path(host);
+  fs::path d = fs::weakly_canonical(fs::path(drives), ec);
+  if (ec) d = fs::path(drives);
+  auto hi = h.begin();
+  for (auto di = d.begin(); di != d.end(); ++di, ++hi) {
+    if (di->empty()) continue;  // trailing separator of the drives folder
+    if (hi == h.end() || *hi != *di) return std::string(host);
+  }
+  if (hi == h.end()) return std::string(host);
+  std::string letter = hi->string();
+  if (letter.size() != 1 || !((letter[0] >= 'A' && letter[0] <= 'Z') ||
+                              (letter[0] >= 'a' && letter[0] <= 'z')))
+    return std::string(host);
+  std::string out(1, static_cast<char>(letter[0] >= 'a' ? letter[0] - 'a' + 'A' : letter[0]));
+  out += ':';
+  ++hi;
+  if (hi == h.end() || hi->empty()) return out + "\\";
+  for (; hi != h.end(); ++hi) {
+    if (hi->empty()) continue;
+    out += '\\';
+    out += hi->string();
+  }
+  return out;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  while (!pattern.empty() && pattern.back() == ' ') pattern.remove_suffix(1);
+  if (pattern.empty() || pattern == "*.*" || pattern == "*") return true;
+  // Iterative matching with one back-track point for the last '*'.
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  // "name.*" also matches "name" without an extension, as on Windows.
+  if (p + 2 == pattern.size() && pattern[p] == '.' && pattern[p + 1] == '*') return true;
+  return p == pattern.size();
+}
+
+bool NameLess(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const char x = Lower(a[i]), y = Lower(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
 }  // namespace kit

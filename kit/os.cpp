@@ -1,0 +1,200 @@
+#include "kit/os.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "kit/paths.h"
+
+namespace kit::os {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+}  // namespace
+
+bool ListEntries(const std::string& folder, std::string_view filter, bool folders,
+                 std::vector<std::string>& names) {
+  names.clear();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    const bool is_dir = it->is_directory(type_ec);
+    const bool is_file = !is_dir && it->exists(type_ec);
+    if (folders ? !is_dir : !is_file) continue;
+    std::string name = it->path().filename().string();
+    if (WildcardMatch(filter, name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+  if (folders) names.insert(names.begin(), {".", ".."});
+  return true;
+}
+
+long long FileSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  if (S_ISDIR(st.st_mode)) return 0;
+  return static_cast<long long>(st.st_size);
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
+  std::error_code ec;
+  fs::path target(to);
+  if (fs::is_directory(target, ec)) target /= fs::path(from).filename();
+  if (!fs::is_regular_file(from, ec)) {
+    error = "no such file: " + from;
+    return false;
+  }
+  if (fs::exists(target, ec) && fs::equivalent(from, target, ec)) return true;
+  fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    error = ec.message() + ": " + target.string();
+    return false;
+  }
+  return true;
+}
+
+bool DeleteFiles(const std::string& folder, std::string_view pattern, std::string& error) {
+  std::error_code ec;
+  if (!HasWildcard(pattern)) {
+    fs::path file = fs::path(folder) / std::string(pattern);
+    if (!fs::exists(file, ec) || fs::is_directory(file, ec)) {
+      error = "no such file: " + file.string();
+      return false;
+    }
+    if (!fs::remove(file, ec)) {
+      error = ec.message() + ": " + file.string();
+      return false;
+    }
+    return true;
+  }
+  std::vector<std::string> names;
+  if (!ListEntries(folder, pattern, false, names)) {
+    error = "no such folder: " + folder;
+    return false;
+  }
+  bool ok = true;
+  for (const std::string& name : names) {
+    fs::path file = fs::path(folder) / name;
+    if (!fs::remove(file, ec) && ok) {
+      error = ec.message() + ": " + file.string();
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool MakeFolder(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return true;
+  fs::create_directories(path, ec);
+  if (ec) {
+    error = ec.message() + ": " + path;
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFolder(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) {
+    error = "no such folder: " + path;
+    return false;
+  }
+  if (!fs::remove(path, ec)) {
+    error = (ec ? ec.message() : std::string("not removed")) + ": " + path;
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : command) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
+                   std::string& error) {
+  if (argv.empty()) {
+    error = "empty command line";
+    return false;
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  // The grandchild reports a failed chdir or exec through this pipe; a
+  // successful exec closes it (close-on-exec) and the parent reads nothing.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  pid_t child = ::fork();
+  if (child < 0) {
+    error = std::string("fork: ") + std::strerror(errno);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    ::setsid();
+    pid_t grandchild = ::fork();
+    if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+    int code[2] = {0, 0};
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+      code[0] = 1;
+      code[1] = errno;
+    } else {
+      ::execv(args[0], args.data());
+      code[0] = 2;
+      code[1] = errno;
+    }
+    ssize_t ignored = ::write(fds[1], code, sizeof code);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int code[2] = {0, 0};
+  ssize_t n;
+  do {
+    n = ::read(fds[0], code, sizeof code);
+  } while (n < 0 && errno == EINTR);
+  ::close(fds[0]);
+  if (n == static_cast<ssize_t>(sizeof code)) {
+    error = std::string(code[0] == 1 ? "working directory " + cwd + ": " : argv[0] + ": ") +
+            std::strerror(code[1]);
+    return false;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    error = "fork failed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kit::os

@@ -1,0 +1,816 @@
+// The Qt backend: the root window with its menu and drawing, dialogs built
+// from the resources, child windows with the text viewer, message boxes and
+// the file and folder dialogs. The event wait runs Qt's loop until the kit's
+// own queue holds an event.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <deque>
+#include <map>
+
+#include "kit/display_list_json.h"
+#include "kit/kit_impl.h"
+#include "kit/metafile/emf_writer.h"
+#include "kit/qt/paint_display_list.h"
+#include "kit/qt/printer.h"
+#include "kit/qt/qt_widgets.h"
+
+namespace kit {
+
+namespace {
+
+QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+QApplication* EnsureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  static int argc = 1;
+  static char name[] = "vask";
+  static char* argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
+}  // namespace
+
+namespace qt {
+
+QPixmap PictureOf(const PictureResource& pic) {
+  QPixmap pixmap;
+  if (!pic.png.empty()) {
+    pixmap.loadFromData(pic.png.data(), static_cast<uint>(pic.png.size()), "PNG");
+    if (!pixmap.isNull()) return pixmap;
+  }
+  if (!pic.xpm.empty()) {
+    std::vector<const char*> lines;
+    for (const std::string& l : pic.xpm) lines.push_back(l.c_str());
+    pixmap = QPixmap(lines.data());
+    if (!pixmap.isNull()) return pixmap;
+  }
+  pixmap = QPixmap(std::max(1, pic.width), std::max(1, pic.height));
+  pixmap.fill(Rgb(pic.background));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const PictureShape& s : pic.shapes) {
+    p.setPen(Rgb(s.colour));
+    p.setBrush(s.fill == 0xFFFFFFFF ? QBrush(Qt::NoBrush) : QBrush(Rgb(s.fill)));
+    const QRect r(QPoint(s.x1, s.y1), QPoint(s.x2, s.y2));
+    switch (s.kind) {
+      case PictureShape::Kind::kRect: p.drawRect(r); break;
+      case PictureShape::Kind::kEllipse: p.drawEllipse(r); break;
+      case PictureShape::Kind::kLine: p.drawLine(s.x1, s.y1, s.x2, s.y2); break;
+      case PictureShape::Kind::kText: p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, Q(s.text)); break;
+    }
+  }
+  return pixmap;
+}
+
+QSizeF DialogUnit(const DialogResource& res) {
+  QFont font = QApplication::font();
+  font.setPointSize(res.font_size > 0 ? res.font_size : 8);
+  QFontMetricsF m(font);
+  return QSizeF(m.averageCharWidth() / 4.0, m.height() / 8.0);
+}
+
+}  // namespace qt
+
+namespace {
+
+
+
+/// The drawing area of the root window: repaints the screen display list.
+class Canvas : public QWidget {
+ public:
+  explicit Canvas(Kit::Impl& kit) : kit_(kit) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (kit_.graphics) qt::PaintDisplayList(p, kit_.graphics->screen(), QRectF(rect()));
+  }
+
+ private:
+  Kit::Impl& kit_;
+};
+
+class QtBackend;
+
+class RootWindow : public QMainWindow {
+ public:
+  explicit RootWindow(QtBackend& backend) : backend_(backend) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QtBackend& backend_;
+};
+
+class ChildWindow : public QWidget {
+ public:
+  ChildWindow(QtBackend& backend, int handle) : backend_(backend), handle_(handle) {}
+  QPlainTextEdit* viewer = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QtBackend& backend_;
+  int handle_;
+};
+
+/// A dialog built from its resource. Escape and the close box report its
+/// Cancel button 2; the program hides the dialog itself.
+class DialogWindow : public QDialog {
+ public:
+  DialogWindow(QtBackend& backend, int id) : backend_(backend), id_(id) {}
+  std::map<int, QWidget*> widgets;
+  std::map<int, QButtonGroup*> groups;
+
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QtBackend& backend_;
+  int id_;
+};
+
+class QtBackend final : public Backend {
+ public:
+  explicit QtBackend(Kit::Impl& kit) : Backend(kit) { EnsureApplication(); }
+
+  ~QtBackend() override {
+    for (auto& [id, w] : dialogs_) delete w;
+    for (auto& [h, w] : children_) delete w;
+    delete root_;
+  }
+
+  std::string Name() const override { return "qt"; }
+
+  void Queue(const Event& e) {
+    // Consecutive resizes of the root window count once.
+    if (e.type == kResize && !queue_.empty() && queue_.back().type == kResize &&
+        queue_.back().info[0] == e.info[0])
+      return;
+    queue_.push_back(e);
+  }
+
+  void QueueSimple(int type, int w0, int w1 = 0, int w2 = 0) {
+    Event e;
+    e.type = type;
+    e.info[0] = w0;
+    e.info[1] = w1;
+    e.info[2] = w2;
+    Queue(e);
+  }
+
+  bool root_visible() const { return root_ && root_->isVisible(); }
+
+  // --- root window -------------------------------------------------------
+
+  void OpenRoot(const WindowSpec& spec, const MenuResource* menu) override {
+    if (!root_) {
+      root_ = new RootWindow(*this);
+      canvas_ = new Canvas(kit_);
+      root_->setCentralWidget(canvas_);
+    }
+    root_->setWindowTitle(Q(spec.title).trimmed());
+    if (menu) BuildMenu(*menu);
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1024, 768);
+    const int w = spec.width > 0 ? spec.width : screen.width() * 3 / 4;
+    const int h = spec.height > 0 ? spec.height : screen.height() * 3 / 4;
+    root_->resize(w, h);
+    if (spec.x >= 0 && spec.y >= 0)
+      root_->move(spec.x, spec.y);
+    else
+      root_->move(screen.center() - QPoint(w / 2, h / 2));
+    if (!(spec.flags & kWindowHidden)) root_->show();
+  }
+
+  void CloseRoot() override {
+    if (root_) root_->hide();
+    QCoreApplication::processEvents();
+  }
+
+  void DeleteMenuItem(int id) override {
+    auto it = actions_.find(id);
+    if (it == actions_.end()) return;
+    QAction* a = it->second;
+    if (QMenu* m = qobject_cast<QMenu*>(a->parent())) m->removeAction(a);
+    if (root_) root_->menuBar()->removeAction(a);
+    a->setVisible(false);
+    actions_.erase(it);
+  }
+
+  // --- child windows -----------------------------------------------------
+
+  void OpenChild(int handle, int x, int y, int width, int height, std::string_view title) override {
+    auto* w = new ChildWindow(*this, handle);
+    w->setWindowTitle(Q(title));
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    w->viewer = new QPlainTextEdit(w);
+    w->viewer->setReadOnly(true);
+    w->viewer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(w->viewer);
+    w->resize(width > 0 ? width : 640, height > 0 ? height : 480);
+    if (x >= 0 && y >= 0) w->move(x, y);
+    children_[handle] = w;
+    w->show();
+  }
+
+  void CloseChild(int handle) override {
+    auto it = children_.find(handle);
+    if (it == children_.end()) return;
+    it->second->hide();
+    it->second->deleteLater();
+    children_.erase(it);
+  }
+
+  void ShowText(int handle, const std::string& path, const std::string& text) override {
+    auto it = children_.find(handle);
+    if (it == children_.end()) return;
+    if (it->second->windowTitle().isEmpty()) it->second->setWindowTitle(Q(path));
+    it->second->viewer->setPlainText(QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())));
+  }
+
+  // --- dialogs -----------------------------------------------------------
+
+  void DialogLoaded(DialogModel& d) override {
+    if (auto it = dialogs_.find(d.id()); it != dialogs_.end()) {
+      delete it->second;
+      dialogs_.erase(it);
+    }
+    dialogs_[d.id()] = BuildDialog(d);
+  }
+
+  void ShowDialog(DialogModel& d, int x, int y, int field) override {
+    DialogWindow* w = Window(d.id());
+    if (!w) return;
+    w->setWindowModality(d.show_type == kModeless ? Qt::NonModal : Qt::ApplicationModal);
+    w->adjustSize();
+    w->setFixedSize(w->size());
+    if (x >= 0 && y >= 0) {
+      w->move(x, y);
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+      w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (auto it = w->widgets.find(field); field != 0 && it != w->widgets.end()) it->second->setFocus();
+  }
+
+  void HideDialog(DialogModel& d) override {
+    if (DialogWindow* w = Window(d.id())) w->hide();
+  }
+
+  void TitleChanged(DialogModel& d) override {
+    if (DialogWindow* w = Window(d.id())) w->setWindowTitle(Q(d.title));
+  }
+
+  void FieldChanged(DialogModel& d, FieldModel& f) override {
+    DialogWindow* w = Window(d.id());
+    if (!w) return;
+    auto it = w->widgets.find(f.id());
+    if (it == w->widgets.end()) return;
+    Refresh(it->second, f);
+  }
+
+  // --- events ------------------------------------------------------------
+
+  Event NextEvent() override {
+    while (queue_.empty()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Event e = queue_.front();
+    queue_.pop_front();
+    return e;
+  }
+
+  int MessageBox(int buttons, int icon, int default_button, std::string_view message,
+                 std::string_view title) override {
+    QMessageBox box;
+    box.setWindowTitle(Q(title).trimmed());
+    box.setText(Q(message));
+    switch (icon) {
+      case kInformationIcon: box.setIcon(QMessageBox::Information); break;
+      case kExclamationIcon: box.setIcon(QMessageBox::Warning); break;
+      case kStopIcon: box.setIcon(QMessageBox::Critical); break;
+      case kQuestionIcon: box.setIcon(QMessageBox::Question); break;
+      default: break;
+    }
+    std::vector<QMessageBox::StandardButton> order;
+    switch (buttons) {
+      case kOkCancel: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+      case kYesNo: order = {QMessageBox::Yes, QMessageBox::No}; break;
+      case kYesNoCancel: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+      default: order = {QMessageBox::Ok}; break;
+    }
+    for (auto b : order) box.addButton(b);
+    if (default_button >= 1 && default_button <= static_cast<int>(order.size()))
+      box.setDefaultButton(order[static_cast<size_t>(default_button - 1)]);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i] == pressed) return static_cast<int>(i) + 1;
+    return buttons == kOkOnly ? kCommonOk : kCommonCancel;
+  }
+
+  bool SelectFile(std::string_view filter, int options, const std::string& start,
+                  std::string& chosen, std::string_view title) override {
+    QFileDialog dialog(nullptr, Q(title).trimmed());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode((options & kSaveDialog) ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode((options & kSaveDialog) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(qt::NameFilters(filter));
+    const std::string host = start.empty() ? kit_.cwd : kit_.Map(start);
+    QFileInfo info(Q(host));
+    if (info.isDir()) {
+      dialog.setDirectory(info.absoluteFilePath());
+    } else {
+      dialog.setDirectory(info.absolutePath().isEmpty() ? Q(kit_.cwd) : info.absolutePath());
+      if (!start.empty()) dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = S(dialog.selectedFiles().front());
+    return true;
+  }
+
+  bool SelectDir(int, const std::string& start, std::string& chosen, std::string_view title) override {
+    // A typed folder need not exist: a line with the path and a browse button.
+    QDialog dialog;
+    dialog.setWindowTitle(Q(title).trimmed());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName("folder");
+    edit->setMinimumWidth(420);
+    edit->setText(Q(start));
+    auto* browse = new QPushButton("Browse...", &dialog);
+    row->addWidget(edit);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&]() {
+      std::string from = edit->text().trimmed().isEmpty() ? kit_.cwd : kit_.Map(S(edit->text()));
+      QString dir = QFileDialog::getExistingDirectory(&dialog, Q(title).trimmed(), Q(from),
+                                                      QFileDialog::DontUseNativeDialog);
+      if (!dir.isEmpty()) edit->setText(dir);
+    });
+    if (dialog.exec() != QDialog::Accepted || edit->text().trimmed().isEmpty()) return false;
+    chosen = S(edit->text().trimmed());
+    return true;
+  }
+
+  bool ConfirmCreate(const std::string& folder) override {
+    return QMessageBox::question(nullptr, "Create Folder",
+                                 Q("The folder " + folder + " does not exist. Create it?"),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  // --- PageSink ----------------------------------------------------------
+
+  void ScreenChanged() override {
+    if (canvas_) canvas_->update();
+  }
+
+  void PrintPage(const DisplayList& page) override {
+    std::string error;
+    const bool ok = qt::PrintDisplayList(page, &error);
+    if (kit_.log.enabled())
+      kit_.Log(LogLine("page").Str("device", "printer").Str("file", "").Bool("ok", ok)
+                   .Raw("list", DisplayListToJson(page)));
+    if (!ok) kit_.Fail("IGrHardCopy", error);
+  }
+
+  void WriteMetafile(std::string_view file_name, const DisplayList& page) override {
+    const std::string host = kit_.Map(file_name);
+    std::string error;
+    const bool ok = WriteEnhancedMetafile(host, page, &error);
+    if (kit_.log.enabled())
+      kit_.Log(LogLine("page").Str("device", "metafile").Str("file", file_name).Str("host", host)
+                   .Bool("ok", ok).Raw("list", DisplayListToJson(page)));
+    if (!ok) kit_.Fail("IGrHardCopy", error);
+  }
+
+  void ReportError(std::string_view text) override { kit_.Fail("graphics", text); }
+
+  /// The Qt window of a dialog (tests and the screenshot tool).
+  DialogWindow* Window(int id) {
+    auto it = dialogs_.find(id);
+    return it == dialogs_.end() ? nullptr : it->second;
+  }
+  QWidget* RootWidget() { return root_; }
+
+ private:
+  void BuildMenu(const MenuResource& menu) {
+    QMenuBar* bar = root_->menuBar();
+    bar->clear();
+    actions_.clear();
+    for (const MenuEntry& e : menu.entries) AddEntry(bar, nullptr, e);
+  }
+
+  void AddEntry(QMenuBar* bar, QMenu* parent, const MenuEntry& e) {
+    if (!e.entries.empty()) {
+      QMenu* sub = parent ? parent->addMenu(Q(e.text)) : bar->addMenu(Q(e.text));
+      for (const MenuEntry& child : e.entries) AddEntry(bar, sub, child);
+      if (e.id) actions_[e.id] = sub->menuAction();
+      return;
+    }
+    QAction* a = parent ? parent->addAction(Q(e.text)) : bar->addAction(Q(e.text));
+    const int id = e.id;
+    QObject::connect(a, &QAction::triggered, [this, id]() { QueueSimple(kMenuSelect, 0, id); });
+    actions_[id] = a;
+  }
+
+  DialogWindow* BuildDialog(DialogModel& d) {
+    const DialogResource& res = *d.res;
+    auto* w = new DialogWindow(*this, d.id());
+    if (!res.title_bar) w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    w->setWindowTitle(Q(d.title));
+    const QSizeF du = qt::DialogUnit(res);
+    auto px = [&](int x, int y) { return QPoint(qRound(x * du.width()), qRound(y * du.height())); };
+    const QPoint size = px(res.width, res.height);
+    w->setFixedSize(size.x(), size.y());
+    QButtonGroup* group = nullptr;
+    const int dialog = d.id();
+    for (FieldModel& f : d.fields) {
+      const FieldResource& fr = *f.res;
+      const QRect geometry(px(fr.x, fr.y), QSize(qRound(fr.width * du.width()), qRound(fr.height * du.height())));
+      QWidget* widget = nullptr;
+      const int id = fr.id;
+      FieldModel* model = &f;
+      switch (fr.kind) {
+        case FieldKind::kPushButton:
+        case FieldKind::kDefaultButton:
+        case FieldKind::kPictureButton: {
+          auto* b = new QPushButton(w);
+          if (fr.kind == FieldKind::kPictureButton) {
+            if (const PictureResource* pic = kit_.resources.FindPicture(fr.picture)) {
+              QPixmap pm = qt::PictureOf(*pic);
+              b->setIcon(QIcon(pm));
+              b->setIconSize(geometry.size() - QSize(6, 6));
+            }
+            b->setToolTip(Q(fr.text));
+          } else {
+            b->setText(Q(f.text));
+          }
+          b->setDefault(fr.kind == FieldKind::kDefaultButton);
+          b->setAutoDefault(false);
+          QObject::connect(b, &QPushButton::clicked, [this, dialog, id]() { QueueSimple(kPushButton, dialog, id); });
+          widget = b;
+          break;
+        }
+        case FieldKind::kStatic: {
+          auto* l = new QLabel(Q(f.text), w);
+          l->setWordWrap(true);
+          l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+          widget = l;
+          break;
+        }
+        case FieldKind::kPicture: {
+          auto* l = new QLabel(w);
+          if (const PictureResource* pic = kit_.resources.FindPicture(fr.picture))
+            l->setPixmap(qt::PictureOf(*pic).scaled(geometry.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+          l->setAlignment(Qt::AlignCenter);
+          widget = l;
+          break;
+        }
+        case FieldKind::kGroupBox:
+          widget = new QGroupBox(Q(f.text), w);
+          break;
+        case FieldKind::kFrame: {
+          auto* fr2 = new QFrame(w);
+          fr2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+          widget = fr2;
+          break;
+        }
+        case FieldKind::kEdit: {
+          auto* e = new QLineEdit(Q(f.text), w);
+          QObject::connect(e, &QLineEdit::textEdited, [this, model, dialog, id](const QString& t) {
+            model->text = S(t);
+            QueueSimple(kFieldChanged, dialog, 0, id);
+          });
+          widget = e;
+          break;
+        }
+        case FieldKind::kInteger: {
+          auto* s = new QSpinBox(w);
+          s->setRange(fr.max > fr.min ? fr.min : -999999999, fr.max > fr.min ? fr.max : 999999999);
+          s->setValue(f.integer);
+          QObject::connect(s, &QSpinBox::valueChanged, [this, model, dialog, id](int v) {
+            model->integer = v;
+            model->text = std::to_string(v);
+            QueueSimple(kFieldChanged, dialog, 0, id);
+          });
+          widget = s;
+          break;
+        }
+        case FieldKind::kRadio: {
+          auto* r = new QRadioButton(Q(f.text), w);
+          if (fr.first_in_group || !group) {
+            group = new QButtonGroup(w);
+            w->groups[id] = group;
+          }
+          group->addButton(r);
+          r->setChecked(f.checked);
+          QObject::connect(r, &QRadioButton::toggled, [model](bool on) { model->checked = on; });
+          QObject::connect(r, &QRadioButton::clicked, [this, dialog, id]() { QueueSimple(kFieldChanged, dialog, 0, id); });
+          widget = r;
+          break;
+        }
+        case FieldKind::kCheckBox: {
+          auto* c = new QCheckBox(Q(f.text), w);
+          c->setChecked(f.checked);
+          QObject::connect(c, &QCheckBox::toggled, [this, model, dialog, id](bool on) {
+            model->checked = on;
+            QueueSimple(kFieldChanged, dialog, 0, id);
+          });
+          widget = c;
+          break;
+        }
+        case FieldKind::kComboBox: {
+          auto* c = new QComboBox(w);
+          QObject::connect(c, &QComboBox::activated, [this, model, dialog, id](int index) {
+            model->selected = index + 1;
+            QueueSimple(kFieldChanged, dialog, 0, id);
+          });
+          widget = c;
+          break;
+        }
+        case FieldKind::kListBox: {
+          auto* l = new QListWidget(w);
+          QObject::connect(l, &QListWidget::currentRowChanged, [this, model, dialog, id](int row) {
+            model->selected = row + 1;
+            QueueSimple(kFieldChanged, dialog, 0, id);
+          });
+          widget = l;
+          break;
+        }
+        case FieldKind::kGrid:
+          widget = BuildGrid(w, f, dialog);
+          break;
+      }
+      if (fr.kind != FieldKind::kRadio) group = nullptr;
+      if (!widget) continue;
+      widget->setObjectName(QString::number(id));
+      widget->setGeometry(geometry);
+      if (fr.colour != 0xFFFFFFFF || fr.background != 0xFFFFFFFF) {
+        QPalette pal = widget->palette();
+        if (fr.colour != 0xFFFFFFFF) pal.setColor(QPalette::WindowText, Rgb(fr.colour));
+        if (fr.background != 0xFFFFFFFF) {
+          pal.setColor(QPalette::Window, Rgb(fr.background));
+          widget->setAutoFillBackground(true);
+        }
+        widget->setPalette(pal);
+      }
+      if (fr.kind == FieldKind::kGroupBox || fr.kind == FieldKind::kFrame) widget->lower();
+      w->widgets[id] = widget;
+      Refresh(widget, f);
+    }
+    return w;
+  }
+
+  QWidget* BuildGrid(DialogWindow* w, FieldModel& f, int dialog) {
+    auto* t = new QTableWidget(w);
+    const GridResource& g = f.res->grid;
+    t->setColumnCount(static_cast<int>(g.columns.size()));
+    QStringList headers;
+    for (const GridColumn& c : g.columns) headers << Q(c.header);
+    t->setHorizontalHeaderLabels(headers);
+    const QSizeF du = qt::DialogUnit(*Dialogs(dialog));
+    for (size_t c = 0; c < g.columns.size(); ++c)
+      t->setColumnWidth(static_cast<int>(c), qRound(g.columns[c].width * du.width()));
+    FieldModel* model = &f;
+    const int id = f.id();
+    QObject::connect(t, &QTableWidget::itemChanged, [model](QTableWidgetItem* item) {
+      model->Cell(item->row() + 1, item->column() + 1) = S(item->text());
+    });
+    QObject::connect(t, &QTableWidget::currentCellChanged, [this, model, dialog, id](int row, int column, int, int) {
+      if (row < 0 || column < 0) return;
+      model->current_row = row + 1;
+      model->current_column = column + 1;
+      Event e;
+      e.type = kFieldChanged;
+      e.info[0] = dialog;
+      e.info[2] = id;
+      e.info[6] = GridPack(column + 1, row + 1);
+      Queue(e);
+    });
+    return t;
+  }
+
+  const DialogResource* Dialogs(int id) { return kit_.resources.FindDialog(id); }
+
+  /// Shows the model's value, entries and state in the widget.
+  void Refresh(QWidget* widget, FieldModel& f) {
+    QSignalBlocker block(widget);
+    const bool enabled = f.state != kFieldDisabled;
+    widget->setEnabled(enabled);
+    switch (f.kind()) {
+      case FieldKind::kPushButton:
+      case FieldKind::kDefaultButton:
+        static_cast<QPushButton*>(widget)->setText(Q(f.text));
+        break;
+      case FieldKind::kStatic:
+        static_cast<QLabel*>(widget)->setText(Q(f.text));
+        break;
+      case FieldKind::kGroupBox:
+        static_cast<QGroupBox*>(widget)->setTitle(Q(f.text));
+        break;
+      case FieldKind::kEdit: {
+        auto* e = static_cast<QLineEdit*>(widget);
+        if (e->text() != Q(f.text)) e->setText(Q(f.text));
+        e->setReadOnly(f.state == kFieldReadOnly);
+        break;
+      }
+      case FieldKind::kInteger: {
+        auto* s = static_cast<QSpinBox*>(widget);
+        s->setValue(f.integer);
+        s->setReadOnly(f.state == kFieldReadOnly);
+        break;
+      }
+      case FieldKind::kRadio:
+        static_cast<QRadioButton*>(widget)->setChecked(f.checked);
+        break;
+      case FieldKind::kCheckBox:
+        static_cast<QCheckBox*>(widget)->setChecked(f.checked);
+        break;
+      case FieldKind::kComboBox: {
+        auto* c = static_cast<QComboBox*>(widget);
+        c->clear();
+        for (const std::string& e : f.entries) c->addItem(Q(e));
+        c->setCurrentIndex(f.selected - 1);
+        break;
+      }
+      case FieldKind::kListBox: {
+        auto* l = static_cast<QListWidget*>(widget);
+        l->clear();
+        for (const std::string& e : f.entries) l->addItem(Q(e));
+        l->setCurrentRow(f.selected - 1);
+        break;
+      }
+      case FieldKind::kGrid:
+        RefreshGrid(static_cast<QTableWidget*>(widget), f);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void RefreshGrid(QTableWidget* t, FieldModel& f) {
+    const GridResource& g = f.res->grid;
+    t->setRowCount(f.rows);
+    QStringList labels;
+    for (int r = 1; r <= f.rows; ++r)
+      labels << (r <= static_cast<int>(g.row_labels.size()) ? Q(g.row_labels[static_cast<size_t>(r - 1)]) : QString());
+    t->setVerticalHeaderLabels(labels);
+    FieldModel* model = &f;
+    for (int r = 1; r <= f.rows; ++r)
+      for (int c = 1; c <= static_cast<int>(g.columns.size()); ++c) {
+        const GridColumn& col = g.columns[static_cast<size_t>(c - 1)];
+        const QString text = Q(f.Cell(r, c));
+        if (col.cell == GridCell::kDropDown) {
+          auto* combo = qobject_cast<QComboBox*>(t->cellWidget(r - 1, c - 1));
+          if (!combo) {
+            combo = new QComboBox(t);
+            for (const std::string& ch : col.choices) combo->addItem(Q(ch));
+            QObject::connect(combo, &QComboBox::activated, [model, r, c, combo](int) {
+              model->Cell(r, c) = S(combo->currentText());
+            });
+            t->setCellWidget(r - 1, c - 1, combo);
+          }
+          QSignalBlocker block(combo);
+          combo->setCurrentIndex(combo->findText(text));
+          continue;
+        }
+        QTableWidgetItem* item = t->item(r - 1, c - 1);
+        if (!item) {
+          item = new QTableWidgetItem;
+          t->setItem(r - 1, c - 1, item);
+        }
+        item->setText(text);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (col.cell == GridCell::kText) flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
+      }
+  }
+
+  RootWindow* root_ = nullptr;
+  Canvas* canvas_ = nullptr;
+  std::map<int, QAction*> actions_;
+  std::map<int, DialogWindow*> dialogs_;
+  std::map<int, ChildWindow*> children_;
+  std::deque<Event> queue_;
+};
+
+void RootWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  backend_.QueueSimple(kCloseRequest, 0);
+}
+
+void RootWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (isVisible()) backend_.QueueSimple(kResize, 0);
+}
+
+void RootWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  backend_.QueueSimple(kExpose, 0);
+}
+
+void RootWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && !isMinimized() && isVisible())
+    backend_.QueueSimple(kExpose, 0);
+}
+
+void ChildWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  backend_.QueueSimple(kCloseRequest, handle_);
+}
+
+void DialogWindow::reject() { backend_.QueueSimple(kPushButton, id_, 2); }
+
+void DialogWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  backend_.QueueSimple(kPushButton, id_, 2);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit) { return std::make_unique<QtBackend>(kit); }
+
+namespace qt {
+
+QStringList NameFilters(std::string_view filter) {
+  // "Summary Tables |*.TAB|" -> "Summary Tables (*.TAB *.tab)": pairs of a
+  // description and patterns separated by bars.
+  QStringList out;
+  const QStringList parts = Q(filter).split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i].trimmed();
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      const QString t = p.trimmed();
+      patterns << t;
+      if (t.toLower() != t) patterns << t.toLower();
+      if (t.toUpper() != t) patterns << t.toUpper();
+    }
+    if (!patterns.isEmpty()) out << name + " (" + patterns.join(' ') + ")";
+  }
+  if (out.isEmpty()) out << "All files (*)";
+  return out;
+}
+
+QWidget* DialogWidgetOf(Kit& kit, int id) {
+  auto* b = dynamic_cast<QtBackend*>(kit.internals().backend.get());
+  return b ? b->Window(id) : nullptr;
+}
+
+QWidget* RootWidgetOf(Kit& kit) {
+  auto* b = dynamic_cast<QtBackend*>(kit.internals().backend.get());
+  return b ? b->RootWidget() : nullptr;
+}
+
+}  // namespace qt
+
+}  // namespace kit

@@ -1,0 +1,27 @@
+// Qt helpers of the kit's Qt backend, open to the kit's Qt tests and the
+// screenshot tool.
+#pragma once
+
+#include <QPixmap>
+#include <QSizeF>
+#include <QStringList>
+#include <QWidget>
+#include <string_view>
+
+#include "kit/kit.h"
+#include "kit/resources.h"
+
+namespace kit::qt {
+
+/// The picture of a resource: PNG data, XPM lines, or its shapes drawn.
+QPixmap PictureOf(const PictureResource& picture);
+/// Pixels of one dialog unit (x, y) for the dialog's font.
+QSizeF DialogUnit(const DialogResource& dialog);
+/// File-dialog name filters from a filter text "Summary Tables |*.TAB|".
+QStringList NameFilters(std::string_view filter);
+/// The window of loaded dialog `id` (null when not loaded or not Qt).
+QWidget* DialogWidgetOf(Kit& kit, int id);
+/// The root window (null before WindowOpen or when not Qt).
+QWidget* RootWidgetOf(Kit& kit);
+
+}  // namespace kit::qt
