@@ -1,0 +1,299 @@
+// MASTER.WQX: the import's layout byte for byte, the general writer's
+// differences, and the reader.
+#include "shell/master_wqx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/record_file.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Repeat(std::string_view field, int times) {
+  std::string line;
+  for (int i = 0; i < times; ++i) line += field;
+  return line;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class MasterWqxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("master_wqx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path() const { return (dir_ / "MASTER.WQX").string(); }
+
+  fs::path dir_;
+  common::UnitTable units_;
+};
+
+// One compound, one application a year, R1 and R3 selected.
+MasterData OneCompound() {
+  MasterData d;
+  d.year = 2026, d.month = 3, d.day = 5, d.hour = 9, d.minute = 5, d.second = 7;
+  d.crop_name = "Maize";
+  d.crop_number = 9;
+  d.scenario_flags = {1, 0, 1, 0};
+  d.scenario_names = {"Chat ", "     ", "Porto", "     "};
+  d.relationship = 1;
+  d.relationship_word = 1;
+  d.nchem = 1;
+  ChemicalRecord& c = d.chemical;
+  c.switches = {1, 0, 1, 0, 1, 0, 0};
+  c.application_type = 1;
+  CompoundProperties& p = c.compounds[0];
+  p.name = "Alphazine           ";
+  p.molecular_wgt = 215.7f;
+  p.plant_upt_fct = 0.5f;
+  p.part_cff_mth = 1;
+  p.part_cff_fct = 12.5f;
+  p.freund_exp = 0.9f;
+  p.vapor_pres = 1e-5f;
+  p.solubility = 33.0f;
+  p.degr_ph1 = 20.0f;
+  p.bi_phase = 0;
+  p.q10_fac = 2.2f;
+  p.q10_temp = 20.0f;
+  p.moisture_exp = 0.7f;
+  p.moisture_cnt = 100.0f;
+  p.moisture_type = 1;
+  p.foliar_half = 10.0f;
+  p.foliar_wash = 0.05f;
+  d.n = 1;
+  d.method_code = 4;
+  for (int i = 0; i < 20; ++i) {
+    d.julian_day[0][i] = 101;
+    d.app_year[0][i] = 75 + i;
+    d.julian_day[2][i] = 5;
+    d.app_year[2][i] = 76 + i;
+    d.cam[i] = 1;
+    d.depth[i] = 2.0f;
+    d.rate[i] = 1.0f;
+    d.efficiency[i] = 100.0f;
+  }
+  d.selected_year = {1978, 1979, 1980, 1981};
+  d.season_class = {1, 3, 2, 3};
+  d.season_word = {0, 0, 0, 0};
+  return d;
+}
+
+TEST_F(MasterWqxTest, ImportLayoutOneCompound) {
+  WriteMaster(units_, Path(), OneCompound(), MasterLayout::kImport);
+
+  // Record 3: 6 zero bytes and the 21-character crop name and 8 blanks,
+  // right-justified in 50 columns after 4 blanks.
+  const std::string record3 = "Parent Compound: Alphazine           " + std::string(4 + 15, ' ') +
+                              std::string(6, '\0') + "Maize                " + std::string(8, ' ');
+  auto days = [](std::string_view label, std::string_view field) {
+    return "  " + std::string(label) + " " + Repeat(field, 20);
+  };
+  std::vector<std::string> years_r1, years_r3;
+  std::string ay1 = "  App Year   R1: ", ay3 = "  App Year   R3: ";
+  for (int i = 0; i < 20; ++i) {
+    // Two-digit years 75..94 and 76..95 in I8 fields.
+    ay1 += "      " + std::to_string(75 + i);
+    ay3 += "      " + std::to_string(76 + i);
+  }
+  const std::string expected = Lines({
+      "Project File Created: 2026- 3- 5,   9: 5: 7",
+      std::string(80, '\0'),
+      record3,
+      "  ",
+      "CROP           : 9 1",
+      "SCENARIO       : 1010 Chat        Porto      ",  // trailing 1X writes nothing
+      "RELATIONSHIP   : 11",
+      "CHEMICAL       : 1 1010100",
+      "  Chemical Name: Alphazine           ",
+      "  Molecular Wgt:    215.700",
+      "  Plant Upt Fct:      0.500",
+      "  Part Cff Mth :          1",
+      "  Part Cff Fct : 0.1250E+02",
+      "  Freund Exp   :      0.900",
+      "  Vapor Pres   : 0.1000E-04",
+      "  Solubility   : 0.3300E+02",
+      "  Degr. PH1    :     20.000",
+      "  Degr. PH2    :      0.000",
+      "  % Degr. PH1  :      0.000     0.000     0.000",
+      "  % Degr. PH2  :      0.000     0.000     0.000",
+      "  Bi-Phase     :          0",
+      "  Q10 FAC      :      2.200",
+      "  Q10 Temp     :     20.000",
+      "  Moisture Exp :      0.700",
+      "  Moisture Cnt :    100.000",
+      "  Moisture Type:          1         0         0",
+      "  Foliar 1/2   :     10.000",
+      "  Foliar Wash. :      0.050",
+      "APPLICATION    : 141",
+      days("Julian Day R1:", "     101"),
+      ay1,
+      days("Julian Day R2:", "       0"),
+      days("App Year   R2:", "       0"),
+      days("Julian Day R3:", "       5"),
+      ay3,
+      days("Julian Day R4:", "       0"),
+      days("App Year   R4:", "       0"),
+      days("CAM          :", "       1"),
+      days("Depi         :", "   2.000"),
+      days("Rate         :", "  1.0000"),
+      days("Drift        :", "   0.000"),
+      days("Eff          :", " 100.000"),
+      "  Sel. Year R1 :  1978    1    0",
+      "  Sel. Year R2 :  1979    3    0",
+      "  Sel. Year R3 :  1980    2    0",
+      "  Sel. Year R4 :  1981    3    0",
+  });
+  // The scenario line: flags, a blank, then each name followed by a blank;
+  // the blank after the last name is position only and is not written.
+  const std::string text = ReadAll(Path());
+  EXPECT_EQ(text, expected);
+}
+
+TEST_F(MasterWqxTest, ThreeCompoundsWithAgingBlockAndTwoApplications) {
+  MasterData d = OneCompound();
+  d.relationship = 3;
+  d.nchem = CompoundCount(d.relationship);
+  d.chemical.switches = {0, 1, 0, 0, 0, 1, 1};
+  d.chemical.compounds[1].name = "Beta-OH";
+  d.chemical.compounds[2].name = "Gamma acid";
+  d.chemical.compounds[1].molecular_wgt = 100.0f;
+  d.chemical.compounds[2].molecular_wgt = -1.0f;
+  d.chemical.compounds[0].aging_integers = {1, 2, 3, 4, 5};
+  d.chemical.compounds[0].aging_reals = {0.5f, 1.25f, 0, 0, 10.0f};
+  d.n = 2;
+  WriteMaster(units_, Path(), d, MasterLayout::kImport);
+
+  std::istringstream in(ReadAll(Path()));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(line.back(), '\r');
+    line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 46u + 4u);  // 46 records, the aging header and three lines
+  EXPECT_EQ(lines[7], "CHEMICAL       : 3 0100011");
+  EXPECT_EQ(lines[8], "  Chemical Name: Alphazine           Beta-OH             Gamma acid          ");
+  EXPECT_EQ(lines[9], "  Molecular Wgt:    215.700   100.000    -1.000");
+  // Forty values per application line; value 3 is application 1 of year 2.
+  EXPECT_EQ(lines[37].size(), 17u + 40u * 8u);
+  EXPECT_EQ(lines[46], "AGING FACTORS  :");
+  EXPECT_EQ(lines[47],
+            "  CHemical 1   :          1         2         3         4         5"
+            "     0.500     1.250     0.000     0.000    10.000");
+  EXPECT_EQ(lines[49].substr(0, 16), "  CHemical 3   :");
+}
+
+TEST_F(MasterWqxTest, GeneralWriterDiffersAndReadsBack) {
+  MasterData d = OneCompound();
+  d.chemical.switches[3] = 1;  // s4: the degradation-factor block
+  d.degradation[0][1] = {1, 2, 3, 4, 5, 6, 7};
+  std::vector<std::string> debug;
+  int pauses = 0;
+  MasterHooks hooks;
+  hooks.debug_real = [&](std::string_view label, double value, std::string_view) {
+    debug.push_back(std::string(label) + "=" + std::to_string(value));
+  };
+  hooks.debug_integer = [&](std::string_view label, int32_t value) {
+    debug.push_back(std::string(label) + "=" + std::to_string(value));
+  };
+  hooks.pause = [&](std::string_view) { ++pauses; };
+  const std::string base = dir_.string();
+  mastwr(units_, base, d, hooks);
+
+  std::istringstream in(ReadAll(Path()));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+  EXPECT_EQ(lines[4], "CROP           : 9");
+  EXPECT_EQ(lines[5], "SCENARIO       : 1010");
+  EXPECT_EQ(lines[39].substr(17, 8), "   1.000");  // three-decimal rate
+  EXPECT_EQ(lines[46], "DEGR. FACTORS  :");
+  EXPECT_EQ(lines[47].substr(0, 16), "  Ch\xE2teaudun   :");
+  EXPECT_EQ(lines[48], "  Hamburg      :      1.000     2.000     3.000     4.000     5.000     6.000     7.000");
+  EXPECT_EQ(lines[50].substr(0, 16), "  Kremsm\xFCnster :");
+  EXPECT_EQ(pauses, 2);
+  ASSERT_EQ(debug.size(), 2u);
+  EXPECT_EQ(debug[0].substr(0, 3), "kd=");
+  EXPECT_EQ(debug[1], "APPCODM=0");
+
+  MasterData back;
+  DruvApplications druv;
+  mastrd(units_, base, back, druv);
+  EXPECT_EQ(back.crop_number, 9);
+  EXPECT_EQ(back.scenario_flags, d.scenario_flags);
+  EXPECT_EQ(back.nchem, 1);
+  EXPECT_EQ(back.chemical.switches, d.chemical.switches);
+  EXPECT_EQ(back.chemical.Compound(1).name, d.chemical.Compound(1).name);
+  EXPECT_FLOAT_EQ(back.chemical.Compound(1).part_cff_fct, 12.5f);
+  EXPECT_EQ(back.n, 1);
+  EXPECT_EQ(back.method_code, 4);
+  EXPECT_EQ(back.julian_day, d.julian_day);
+  EXPECT_EQ(back.app_year[2][19], 95);
+  EXPECT_FLOAT_EQ(back.rate[7], 1.0f);
+  EXPECT_EQ(back.selected_year, d.selected_year);
+  EXPECT_EQ(back.season_class, d.season_class);
+  EXPECT_FLOAT_EQ(back.degradation[0][1][6], 7.0f);
+  // The schedule in the input generator's records: percent becomes fraction.
+  EXPECT_EQ(druv.days[0][0], 101);
+  EXPECT_EQ(druv.days[0][2], 5);
+  EXPECT_FLOAT_EQ(druv.efficiency[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(druv.depth[19][0], 2.0f);
+}
+
+TEST_F(MasterWqxTest, MolecularWeightRatiosByRelationship) {
+  struct Case {
+    int relationship;
+    float mw1, mw2, mw3;
+    float m1_parent, m2_parent, m2_m1;
+  };
+  const Case cases[] = {
+      {1, 100, 50, 25, 0, 0, 0},       // relationship 1 sets none
+      {2, 100, 50, 25, 0.5f, 0, 0},    // MW2 / MW1
+      {3, 100, 50, 25, 0.5f, 0.25f, 0},
+      {4, 100, 50, 25, 0.5f, 0, 0.5f},  // MW3 / MW2
+      {3, 0, 50, 25, 1.0f, 1.0f, 0},    // a divisor of 0 gives 1.0
+      {4, 100, -2, 25, -0.02f, 0, 1.0f},
+  };
+  for (const Case& c : cases) {
+    MasterData d = OneCompound();
+    d.relationship = c.relationship;
+    d.nchem = CompoundCount(c.relationship);
+    d.chemical.compounds[0].molecular_wgt = c.mw1;
+    d.chemical.compounds[1].molecular_wgt = c.mw2;
+    d.chemical.compounds[2].molecular_wgt = c.mw3;
+    mastwr(units_, dir_.string(), d, {});
+    MasterData back;
+    DruvApplications druv;
+    mastrd(units_, dir_.string(), back, druv);
+    SCOPED_TRACE(c.relationship);
+    EXPECT_FLOAT_EQ(druv.ratio_m1_parent, c.m1_parent);
+    EXPECT_FLOAT_EQ(druv.ratio_m2_parent, c.m2_parent);
+    EXPECT_FLOAT_EQ(druv.ratio_m2_m1, c.m2_m1);
+  }
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,220 @@
+// Synthetic model results for a project directory: what the simulation
+// stand-in writes so that the grapher has real work to show. Everything is
+// made up from a seed; the numbers hang together (concentrations are mass
+// over water, mass-balance terms share out what was applied).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/record_file.h"
+#include "common/record_format.h"
+
+namespace demo {
+
+struct ResultSpec {
+  std::filesystem::path dir;  // host folder of the project directory
+  int scenario = 1;           // 1 to 4
+  int nchem = 1;              // 1 to 3
+  int nyears = 20;            // 20, 40 or 60
+  int start_year = 1975;
+  int start_month = 5;
+  std::string crop_label = "Maize";
+  std::array<std::string, 3> compounds{"Parent", "Metabolite 1", "Metabolite 2"};
+  float applied_g_ha = 1000.0f;  // parent applied per year
+  uint32_t seed = 1;
+};
+
+/// Keeps the texts that an output list refers to, left-justified in their
+/// field (a text field right-justifies a shorter text).
+class Texts {
+ public:
+  std::string_view Pad(std::string_view text, size_t width) {
+    std::string& s = pool_.emplace_back(text.substr(0, std::min(text.size(), width)));
+    s.resize(width, ' ');
+    return s;
+  }
+
+ private:
+  std::deque<std::string> pool_;
+};
+
+inline const char* kScenarioLabels[4] = {"Chateaudun", "Hamburg", "Piacenza", "Sevilla"};
+
+/// The 12-character result-file names of a scenario, in the order the
+/// scenario file lists them for `nchem` compounds.
+inline std::vector<std::string> ResultFileNames(int scenario, int nchem) {
+  const std::string stem = "CR" + std::to_string(scenario) + "VASK";
+  std::vector<std::string> conc, msb;
+  for (int c = 1; c <= nchem; ++c) {
+    conc.push_back(stem + ".AC" + std::to_string(c));
+    msb.push_back(stem + ".AM" + std::to_string(c));
+  }
+  std::vector<std::string> names = conc;
+  names.insert(names.end(), msb.begin(), msb.end());
+  names.push_back(stem + ".AHY");
+  for (int x = 1; x <= (nchem == 1 ? 1 : nchem); ++x) names.push_back(stem + ".AX" + std::to_string(x));
+  return names;
+}
+
+/// The daily series file: characters 2 to 7 of the first name and ".ZTS".
+inline std::string DailySeriesName(int scenario) {
+  return ResultFileNames(scenario, 1)[0].substr(1, 6) + ".ZTS";
+}
+
+inline bool IsLeap(int year) { return year % 4 == 0; }
+
+inline int DaysIn(int month, int year) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+/// Writes the scenario file, the annual files, CNC-80.ANN (shared by the
+/// scenarios of a project directory) and the daily series file.
+inline void WriteResults(const ResultSpec& spec) {
+  using common::OutList;
+  using common::RecordFormat;
+  namespace fs = std::filesystem;
+  std::mt19937 rng(spec.seed * 7919u + static_cast<uint32_t>(spec.scenario));
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  common::UnitTable units;
+  Texts texts;
+  const auto path = [&](const std::string& name) { return (spec.dir / name).string(); };
+  const std::vector<std::string> names = ResultFileNames(spec.scenario, spec.nchem);
+  const std::string scn = "R" + std::to_string(spec.scenario) + "VASK.SCN";
+
+  // Scenario file.
+  units.Open(23, path(scn), common::OpenMode::kOpenOrCreate);
+  {
+    OutList out;
+    out << "Number of compounds:" << spec.nchem << spec.start_year << 1.0f << 0.5f << spec.start_month;
+    units.Write(23, RecordFormat::Parse("(A20,I2,1X,I4,1X,F4.2,1X,F4.2,I2)"), out);
+  }
+  {
+    OutList out;
+    out << "Comment records:  " << 2;
+    units.Write(23, RecordFormat::Parse("(A18,I2)"), out);
+    units.Write(23, RecordFormat::Parse("(A28)"), OutList() << texts.Pad("Synthetic results for demo", 28));
+    units.Write(23, RecordFormat::Parse("(A28)"), OutList() << texts.Pad("made by the HUNEX stand-in", 28));
+  }
+  units.Write(23, RecordFormat::Parse("(A20,I2)"), OutList() << "Simulated years:    " << spec.nyears);
+  const auto label = [&](std::string_view head, std::string_view value, std::string_view text) {
+    OutList out;
+    out << head << texts.Pad(value, 20) << texts.Pad(text, 45);
+    units.Write(23, RecordFormat::Parse("(A20,A20,2X,A45)"), out);
+  };
+  label("Scenario:           ", kScenarioLabels[spec.scenario - 1], "synthetic location");
+  label("Crop:               ", spec.crop_label, "crop of the project");
+  label("Model:              ", "VASK", "soil and runoff simulation");
+  for (int c = 0; c < spec.nchem; ++c)
+    label("Compound:           ", spec.compounds[c], c == 0 ? "parent compound" : "metabolite");
+  for (const std::string& name : names) units.Write(23, RecordFormat::Parse("(A12)"), OutList() << texts.Pad(name, 12));
+  units.Close(23);
+
+  // Annual files: concentration, mass balance per compound; hydrology.
+  const RecordFormat conc_fmt = RecordFormat::Parse("(6E12.4)");
+  const RecordFormat msb_fmt = RecordFormat::Parse("(13E12.4)");
+  const RecordFormat hyd_fmt = RecordFormat::Parse("(4E12.4)");
+  std::vector<std::array<float, 4>> hydro(spec.nyears);
+  for (int y = 0; y < spec.nyears; ++y) {
+    const float precip = 60.0f + 40.0f * unit(rng);
+    const float runoff = precip * (0.02f + 0.08f * unit(rng));
+    const float et = precip * (0.45f + 0.2f * unit(rng));
+    const float erosion = runoff * 0.01f * unit(rng);
+    hydro[y] = {precip, runoff, et, erosion};
+  }
+  for (int c = 0; c < spec.nchem; ++c) {
+    units.Open(30, path(names[c]), common::OpenMode::kOpenOrCreate);
+    units.Open(31, path(names[spec.nchem + c]), common::OpenMode::kOpenOrCreate);
+    const float share = c == 0 ? 1.0f : 0.3f / static_cast<float>(c);
+    for (int y = 0; y < spec.nyears; ++y) {
+      const float applied = c == 0 ? spec.applied_g_ha / 1000.0f : share * 0.4f;  // kg/ha
+      const float runoff = applied * 0.01f * hydro[y][1] / 5.0f;
+      const float volat = applied * (c == 0 ? 0.05f * unit(rng) : 0.0f);
+      const float uptake = applied * 0.1f * unit(rng);
+      const float leached = applied * 0.002f * unit(rng) * unit(rng);
+      const float leached1m = leached * 0.6f;
+      const float erosion = applied * 0.002f * unit(rng);
+      const float decayed = std::max(0.0f, applied - runoff - volat - uptake - leached - erosion) * 0.9f;
+      const float remaining = applied - runoff - volat - uptake - leached - erosion - decayed;
+      const float water = (hydro[y][0] - hydro[y][1] - hydro[y][2]) * 1.0e5f;  // l/ha
+      const float water1m = water * 0.9f;
+      OutList conc;
+      conc << 0.0f << leached * 1000.0f << water << 0.0f << leached1m * 1000.0f << water1m;
+      units.Write(30, conc_fmt, conc);
+      OutList msb;
+      msb << runoff << volat << decayed << uptake << leached << remaining << volat
+          << decayed * 1.02f << uptake << leached1m << remaining * 0.98f << applied << erosion;
+      units.Write(31, msb_fmt, msb);
+    }
+    units.Close(30);
+    units.Close(31);
+  }
+  units.Open(32, path(names[2 * spec.nchem]), common::OpenMode::kOpenOrCreate);
+  for (const auto& h : hydro) units.Write(32, hyd_fmt, OutList() << h[0] << h[1] << h[2] << h[3]);
+  units.Close(32);
+
+  // Percentile file: nine records of three groups.
+  units.Open(40, path("CNC-80.ANN"), common::OpenMode::kOpenOrCreate);
+  units.Write(40, RecordFormat::Parse("(A)"), OutList() << "80th percentile concentrations");
+  units.Write(40, RecordFormat::Parse("(A)"), OutList() << "synthetic demo values");
+  units.Write(40, RecordFormat::Parse("(A14,I2)"), OutList() << "Records:      " << 9);
+  for (int r = 0; r < 4; ++r) units.Write(40, RecordFormat::Parse("(A)"), OutList() << "-");
+  const RecordFormat group = RecordFormat::Parse("(3(A20,1X,A1,1X,I2,1X,3E12.4))");
+  static const char kCodes[9] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'};
+  for (int r = 0; r < 9; ++r) {
+    OutList out;
+    for (int g = 0; g < 3; ++g) {
+      const float base = 0.05f * static_cast<float>(r + 1) / static_cast<float>(g + 1);
+      out << "  80th percentile    " << std::string_view(&kCodes[r], 1) << (r + 1) * 2
+          << base << base * (1.0f + unit(rng)) << base * 0.5f;
+    }
+    units.Write(40, group, out);
+  }
+  units.Close(40);
+
+  // Daily series file: every day of the simulated years and one more.
+  units.Open(41, path(DailySeriesName(spec.scenario)), common::OpenMode::kOpenOrCreate);
+  for (int r = 0; r < 3; ++r)
+    units.Write(41, RecordFormat::Parse("(A)"), OutList() << "daily series of the demo scenario");
+  const RecordFormat day_fmt = RecordFormat::Parse("(A10,I4,1X,I2,1X,I2,10X,11E14.4)");
+  const int values = 5 + 2 * spec.nchem;
+  for (int year = spec.start_year; year <= spec.start_year + spec.nyears; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= DaysIn(month, year); ++day) {
+        const float season = 0.5f + 0.5f * std::sin(static_cast<float>(month - 3) * 0.5236f);
+        const bool wet = unit(rng) < 0.25f + 0.2f * season;
+        const float precip = wet ? -std::log(1.0f - unit(rng) * 0.999f) * 4.0f : 0.0f;  // mm
+        const float runoff = precip > 8.0f ? (precip - 8.0f) * 0.3f : 0.0f;
+        const float erosion = runoff * 20.0f * unit(rng);
+        const float flux = unit(rng) < 0.05f ? unit(rng) * 3.0f : 0.0f;
+        std::array<float, 11> v{};
+        v[0] = precip;
+        v[1] = runoff;
+        v[2] = erosion;
+        v[3] = flux;
+        for (int c = 0; c < spec.nchem; ++c) {
+          const float scale = c == 0 ? 1.0f : 0.2f;
+          v[4 + c] = runoff * 0.002f * scale;                  // X: in runoff (g/ha)
+          v[4 + spec.nchem + c] = erosion * 0.0001f * scale;    // Y: in sediment (g/ha)
+        }
+        v[4 + 2 * spec.nchem] = runoff > 0.0f ? 1.0f : 0.0f;  // Z: a runoff event
+        OutList out;
+        out << "  DAY     " << year << month << day;
+        out.Section(v.data(), values);
+        units.Write(41, day_fmt, out);
+      }
+    }
+  }
+  units.Close(41);
+}
+
+}  // namespace demo
