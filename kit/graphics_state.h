@@ -86,7 +86,7 @@ struct Graphics::State {
   int nsets = 1;
   int nvalues = 0;
   int next_set = 1;                   // data set drawn by the next data call
-  std::vector<double> stack_top;      // stacked bars: top of the pile per value
+  std::vector<double> stack_top;      // stacked bars: top of the pile per value (NaN: none yet)
 
   AxisSettings x;
   AxisSettings y;

@@ -16,8 +16,9 @@ namespace kit {
 std::vector<double> LinearTicks(double lo, double hi) {
   std::vector<double> ticks;
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
-  // A step of 1, 2 or 5 times a power of ten that gives about five intervals.
-  double raw = (hi - lo) / 5;
+  // The smallest step of 1, 2 or 5 times a power of ten that gives at most
+  // eight intervals.
+  double raw = (hi - lo) / 8;
   double power = std::pow(10.0, std::floor(std::log10(raw)));
   double step = power;
   for (double m : {1.0, 2.0, 5.0, 10.0}) {

@@ -57,12 +57,17 @@ void Graphics::ipghistogram(std::span<const float> values) {
     double centre = s.ValueX(i);
     double left = grouped ? centre - kBarShare * slot / 2 + (set - 1) * width : centre - width / 2;
     double bottom = base;
+    double top = v;
     if (s.stacked) {
-      // Each set is piled on the sets drawn before it for the same value.
-      bottom = base + s.stack_top[i - 1];
-      s.stack_top[i - 1] += v;
+      // Each set is piled on the sets drawn before it for the same value;
+      // the first one stands on the axis like a single bar.
+      double& pile = s.stack_top[i - 1];
+      if (!std::isnan(pile)) {
+        bottom = pile;
+        top = pile + v;
+      }
+      pile = top;
     }
-    double top = bottom + v;
     if (s.y.log) top = std::max(top, base);
     double x1 = s.MapX(left), x2 = s.MapX(left + width);
     double y1 = s.MapY(bottom), y2 = s.MapY(top);

@@ -7,8 +7,8 @@
 
 namespace kit {
 
-/// Ticks at a step of 1, 2 or 5 times a power of ten, about five intervals
-/// over [lo, hi], every tick inside the range.
+/// Ticks at the smallest step of 1, 2 or 5 times a power of ten that gives
+/// at most eight intervals over [lo, hi], every tick inside the range.
 std::vector<double> LinearTicks(double lo, double hi);
 /// The powers of ten inside [lo, hi] (lo > 0).
 std::vector<double> DecadeTicks(double lo, double hi);

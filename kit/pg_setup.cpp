@@ -29,7 +29,7 @@ void Graphics::State::ResetGraph(int sets, int values) {
   nsets = std::max(sets, 0);
   nvalues = std::max(values, 0);
   next_set = 1;
-  stack_top.assign(static_cast<std::size_t>(nvalues), 0.0);
+  stack_top.assign(static_cast<std::size_t>(nvalues), std::nan(""));
   table_column = 0;
   // Scale, title and key settings belong to one graph; only the axis
   // scaling (linear or logarithmic) holds for the graphs that follow.
@@ -193,8 +193,10 @@ void Graphics::ipgscaling(std::string_view x_scaling, std::string_view y_scaling
 float Graphics::irealmax1(std::span<const float> values, int n) {
   n = std::min<int>(n, static_cast<int>(values.size()));
   if (n < 1) return 0;
+  // A value that is not a number is passed over.
   float m = values[0];
-  for (int i = 1; i < n; ++i) m = std::max(m, values[i]);
+  for (int i = 1; i < n; ++i)
+    if (std::isnan(m) || values[i] > m) m = values[i];
   return m;
 }
 
