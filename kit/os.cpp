@@ -121,15 +121,22 @@ bool RemoveFolder(const std::string& path, std::string& error) {
 std::vector<std::string> SplitCommandLine(std::string_view command) {
   std::vector<std::string> words;
   std::string word;
+  bool quoted = false;
+  bool started = false;  // a word has begun (an empty "" is a word too)
   for (char c : command) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
+    if (c == '"') {
+      quoted = !quoted;
+      started = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (started) words.push_back(word);
       word.clear();
+      started = false;
     } else {
       word += c;
+      started = true;
     }
   }
-  if (!word.empty()) words.push_back(word);
+  if (started) words.push_back(word);
   return words;
 }
 

@@ -33,8 +33,8 @@ bool MakeFolder(const std::string& path, std::string& error);
 /// Removes an empty folder.
 bool RemoveFolder(const std::string& path, std::string& error);
 
-/// Splits a command line into words at runs of blanks (no quoting: the
-/// programs never quote).
+/// Splits a command line into words at runs of blanks; a double-quoted part
+/// belongs to its word whole, blanks included (the quotes are dropped).
 std::vector<std::string> SplitCommandLine(std::string_view command);
 
 /// Starts `argv` in `cwd` without waiting and without a shell; the process
