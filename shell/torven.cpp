@@ -5,9 +5,7 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "shell/curdir.h"
-#if __has_include("shell/import.cpp")  // until the import lands
 #include "shell/import.h"
-#endif
 #include "shell/main_window.h"
 #include "shell/project_select.h"
 #include "shell/resources.h"
@@ -163,9 +161,7 @@ void Dispatch(ShellState& state, const kit::Event& event) {
       } else if (dialog == kScenarioDialog) {
         ScenarioButton(state, button);
       } else if (dialog == kImportDialog && button == kOkButton) {
-#if __has_include("shell/import.cpp")  // until the import lands
         OnImportOk(state);
-#endif
       }
       break;
     }

@@ -317,7 +317,7 @@ void InstallTree::WriteConfig(std::string_view start_dir, std::string_view versi
 void InstallTree::WriteStandIns(std::string_view drive) {
   const std::string vask = std::string(drive) + "\\BLENK\\VASK";
   const std::string script =
-      "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + (base_ / "started.txt").string() + "'\n";
+      "#!/bin/sh\nexec 2>/dev/null\necho \"$(basename \"$0\") $*\" >> '" + (base_ / "started.txt").string() + "'\n";
   for (const char* program : {"\\DRUV\\DRUV.exe", "\\progs\\HUNEX.exe", "\\K5M\\K5M.exe", "\\DRUV\\ZALP.exe"}) {
     Write(vask + program, script);
     fs::permissions(Host(vask + program), fs::perms::owner_all, fs::perm_options::add);
