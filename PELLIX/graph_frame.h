@@ -45,7 +45,8 @@ void FrameVersionLine(const GrapherState& st, kit::Graphics& gr);
 void FrameFont(kit::Graphics& gr);
 /// F7: the graph area (0.1, 0.075, 0.9, 0.925), cleared, colour 223, framed.
 void FrameGraphArea(kit::Graphics& gr);
-/// F10: axes, the bottom x scale, the x tick positions and the x title.
+/// F10: axes, the bottom x scale, the x tick positions and the x title. All
+/// the given positions are passed; the kit leaves out those outside the range.
 void FrameXScale(kit::Graphics& gr, const std::vector<float>& positions, std::string_view xtitle);
 /// F12 and F13: the title (when there is one) at `size`, the subtitle in colour 159.
 void FrameTitles(kit::Graphics& gr, const std::optional<std::string>& title, float size,

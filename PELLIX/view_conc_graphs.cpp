@@ -80,7 +80,7 @@ void DrawConcentrationGraph(GrapherState& st, kit::Graphics& gr, const Concentra
   gr.ipgnewgraph1(1, 20, " ", " ", "H");
   gr.ipgstyle(1, 4, 3, 0, 143, 143);
   gr.ipgstyle(2, 0, 4, 0, 191, 191);
-  FrameXScale(gr, g.xticks, "Period");
+  FrameXScale(gr, g.xpositions, "Period");
   gr.ipgyscaleleft(" ");
   gr.ipgxscaletop("I");
   gr.ipgyscaleright("I");

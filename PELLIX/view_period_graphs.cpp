@@ -136,7 +136,7 @@ void DrawMassBalanceGraph(GrapherState& st, kit::Graphics& gr, const MassBalance
   FrameGraphArea(gr);                                     // F7
   gr.IPgArea(0.13f, 0.25f, 0.88f, 0.8f);                  // F8
   gr.ipgunits(kPeriodXFrom, 0, kPeriodXTo, g.y_to);       // F9
-  FrameXScale(gr, g.xticks, g.xtitle);                    // F10
+  FrameXScale(gr, g.xpositions, g.xtitle);                    // F10
   gr.ipgyscaleleft(" ");                                  // F11
   gr.ipgxscaletop("I");
   gr.ipgyscaleright("I");
@@ -163,7 +163,7 @@ void DrawHydrologyGraph(GrapherState& st, kit::Graphics& gr, const HydrologyGrap
   // Lower panel: the water balance.
   gr.IPgArea(0.13f, 0.2f, 0.88f, 0.5f);
   gr.ipgunits(kPeriodXFrom, 0, kPeriodXTo, g.y_to);
-  FrameXScale(gr, g.xticks, "Period");
+  FrameXScale(gr, g.xpositions, "Period");
   gr.ipgxscaletop("I");
   gr.igrcharsize(0.75f, 0.75f);
   gr.ipgyscaleleft(" ");
