@@ -2,7 +2,6 @@
 // tables and chemical database, and helpers that build fixed-column records.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 
 #include "common/record_file.h"
 #include "kit/paths.h"
+#include "test_support.h"
 
 namespace shell_test {
 
@@ -21,14 +21,12 @@ struct FatalReport {
   std::string message;
 };
 
-/// A drive folder "C" in a fresh temporary folder; Windows-form paths map
-/// onto it and fatal file conditions throw FatalReport.
+/// A drive folder "C" in a fresh installation tree; Windows-form paths map
+/// onto it through the record layer and fatal file conditions throw
+/// FatalReport (no kit is involved).
 class TempDrive {
  public:
-  TempDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "druv-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+  TempDrive() : root_(tree_.root()) {
     std::filesystem::create_directories(root_ / "C" / "BLENK" / "VASK" / "DRUV");
     const std::string drives = root_.string();
     common::SetPathMapper([drives](std::string_view path, bool) {
@@ -40,8 +38,6 @@ class TempDrive {
   }
   ~TempDrive() {
     common::SetPathMapper([](std::string_view path, bool) { return std::string(path); });
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
@@ -61,6 +57,7 @@ class TempDrive {
   }
 
  private:
+  InstallTree tree_;  // the folders, removed at the end
   std::filesystem::path root_;
 };
 

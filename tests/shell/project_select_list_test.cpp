@@ -2,26 +2,21 @@
 // folder, crop folders recognised, dialog 108 filled, and the project change.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
-#include "druv_fixture.h"
 #include "kit/kit.h"
 #include "shell/crop_names.h"
 #include "shell/project_select.h"
 #include "shell/resources.h"
 #include "shell/shell_state.h"
+#include "test_support.h"
 
 namespace shell {
 namespace {
-
-using shell_test::TempDrive;
 
 // One VASK.PRJ record: name (A20), location (A80), creation date (A17).
 std::string ProjectRecord(std::string_view name, std::string_view location,
@@ -30,41 +25,54 @@ std::string ProjectRecord(std::string_view name, std::string_view location,
          common::BlankPadded(created, 17) + "\r\n";
 }
 
+// The puts of field `field` of dialog 108 in the log, as the entries of a
+// list ("a|b") or the value of a text or integer field.
+std::vector<std::string> PutsOf(const std::vector<shell_test::Json>& log, int field) {
+  std::vector<std::string> out;
+  for (const shell_test::Json& e : shell_test::EventsOf(log, "put")) {
+    if (e["dialog"].Int() != kImportDialog || e["field"].Int() != field) continue;
+    if (e.Has("entries")) {
+      std::string joined;
+      for (const std::string& entry : e["entries"].Strings()) {
+        joined += (joined.empty() ? "" : "|") + entry;
+      }
+      out.push_back(joined + " #" + std::to_string(e["selected"].Int()));
+    } else if (e["value"].IsNumber()) {
+      out.push_back(std::to_string(e["value"].Int()));
+    } else {
+      out.push_back(e["value"].Str());
+    }
+  }
+  return out;
+}
+
 class ProjectSelectTest : public ::testing::Test {
  protected:
-  ProjectSelectTest() {
-    const std::filesystem::path script = drive_.root() / "script.txt";
-    std::ofstream(script) << "";
-    kit::KitOptions options;
-    options.backend = "headless";
-    options.script = script.string();
-    options.log = (drive_.root() / "kit.log").string();
-    options.drives = drive_.root().string();
-    options.working_dir = drive_.root().string();
-    options.install_hooks = false;
-    options.exit_process = false;
-    kit_ = kit::CreateKit(ShellResources(), options);
-    kit_->WDialogLoad(kMainDialog);
-    kit_->WDialogLoad(kImportDialog);
-    kit_->WDialogSelect(kMainDialog);
-    state_ = std::make_unique<ShellState>(*kit_, units_);
-    state_->cdrv.drive = "C:";
+  ProjectSelectTest() : shell_(tree_, "") {
+    kit().WDialogLoad(kMainDialog);
+    kit().WDialogLoad(kImportDialog);
+    kit().WDialogSelect(kMainDialog);
+    state().cdrv.drive = "C:";
   }
 
-  // A folder under drive C (relative path with "/").
-  void MakeFolder(std::string_view relative) {
-    std::filesystem::create_directories(drive_.root() / "C" / std::filesystem::path(relative));
+  kit::Kit& kit() { return shell_.kit(); }
+  ShellState& state() { return shell_.state(); }
+
+  // A folder under drive C (Windows form).
+  void MakeFolder(std::string_view path) { tree_.MakeDir("C:\\" + std::string(path)); }
+  void WriteProjectList(const std::string& records) {
+    tree_.Write("C:\\BLENK\\VASK\\VASK.PRJ", records);
   }
-  void WriteProjectList(const std::string& records) { drive_.Write("VASK.PRJ", records); }
 
   // Four projects: ONE with Maize, Hops, "Maize 2" and a stray folder; TWO
   // without a VASK folder; THREE with an empty one; FOUR with MAIZE and the
   // long crop folder names.
   void WriteFourProjects() {
-    for (const char* f : {"PRJ/ONE/VASK/Maize", "PRJ/ONE/VASK/Hops", "PRJ/ONE/VASK/Maize 2",
-                          "PRJ/ONE/VASK/notes", "PRJ/TWO", "PRJ/THREE/VASK",
-                          "PRJ/FOUR/VASK/MAIZE", "PRJ/FOUR/VASK/Vines_late_applns",
-                          "PRJ/FOUR/VASK/Pome_stone_fruit_early_applns"}) {
+    for (const char* f : {"PRJ\\ONE\\VASK\\Maize", "PRJ\\ONE\\VASK\\Hops",
+                          "PRJ\\ONE\\VASK\\Maize 2", "PRJ\\ONE\\VASK\\notes", "PRJ\\TWO",
+                          "PRJ\\THREE\\VASK", "PRJ\\FOUR\\VASK\\MAIZE",
+                          "PRJ\\FOUR\\VASK\\Vines_late_applns",
+                          "PRJ\\FOUR\\VASK\\Pome_stone_fruit_early_applns"}) {
       MakeFolder(f);
     }
     WriteProjectList(ProjectRecord("One", "C:\\PRJ\\ONE", "01-02-2003 04:05") +
@@ -74,112 +82,107 @@ class ProjectSelectTest : public ::testing::Test {
   }
 
   std::string FieldText(int field) {
-    kit_->WDialogSelect(kImportDialog);
+    kit().WDialogSelect(kImportDialog);
     std::string text;
-    kit_->WDialogGetString(field, text);
+    kit().WDialogGetString(field, text);
     return text;
   }
-  // The log lines of the kit so far.
-  std::string Log() {
-    std::ifstream in(drive_.root() / "kit.log");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  std::vector<std::string> CropFolders() const {
-    const ProjectLists& lists = state_->import_records.char1;
+  std::vector<std::string> CropFolders() {
+    const ProjectLists& lists = state().import_records.char1;
     return {lists.crop_folders.begin(), lists.crop_folders.begin() + lists.crop_count};
   }
+  // The user picks entry `entry` of the project list.
   void Pick(int entry) {
-    kit_->WDialogSelect(kImportDialog);
+    kit().WDialogSelect(kImportDialog);
     std::vector<std::string> names;
-    for (const KeptProject& p : state_->import_records.char1.projects) names.push_back(p.name);
-    kit_->WDialogPutMenu(kProjectList, names, state_->import_records.char1.project_count, entry);
-    kit_->WDialogSelect(kMainDialog);  // the handler selects dialog 108 itself
-    ProjectListChanged(*state_, kProjectList);
+    for (const KeptProject& p : state().import_records.char1.projects) names.push_back(p.name);
+    kit().WDialogPutMenu(kProjectList, names, state().import_records.char1.project_count, entry);
+    kit().WDialogSelect(kMainDialog);  // the handler selects dialog 108 itself
+    ProjectListChanged(state(), kProjectList);
   }
 
-  TempDrive drive_;
-  common::UnitTable units_;
-  std::unique_ptr<kit::Kit> kit_;
-  std::unique_ptr<ShellState> state_;
+  shell_test::InstallTree tree_;
+  shell_test::InProcessShell shell_;
 };
 
 std::string Padded30(std::string_view text) { return common::BlankPadded(text, 30); }
 
 TEST_F(ProjectSelectTest, KeepsProjectsWithAVaskFolderAndListsTheirCrops) {
   WriteFourProjects();
-  ptprj(*state_);
-  const ProjectLists& lists = state_->import_records.char1;
+  ptprj(state());
+  const ProjectLists& lists = state().import_records.char1;
   ASSERT_EQ(lists.project_count, 3);  // TWO has no VASK folder
   EXPECT_EQ(lists.projects[0].name, common::BlankPadded("One", 20));
   EXPECT_EQ(lists.projects[1].location, common::BlankPadded("C:\\PRJ\\THREE", 80));
   EXPECT_EQ(lists.projects[2].created, "04-02-2003 04:05 ");
   // Lower case, in listing order; "Maize 2" and "notes" are no crop folders.
   EXPECT_EQ(CropFolders(), (std::vector<std::string>{Padded30("hops"), Padded30("maize")}));
-  EXPECT_EQ(kit_->CurrentDialog(), kImportDialog);
+  EXPECT_EQ(kit().CurrentDialog(), kImportDialog);
   EXPECT_EQ(FieldText(kProjectLocation), common::BlankPadded("C:\\PRJ\\ONE", 80));
   EXPECT_EQ(FieldText(kProjectCreated), "01-02-2003 04:05 ");
   std::string picked;
-  kit_->WDialogGetString(kProjectList, picked);
+  kit().WDialogGetString(kProjectList, picked);
   EXPECT_EQ(picked, "One");
   picked.clear();  // a non-empty text would keep its length
-  kit_->WDialogGetString(kCropList, picked);
+  kit().WDialogGetString(kCropList, picked);
   EXPECT_EQ(picked, "hops");
-  const std::string log = Log();
-  EXPECT_NE(log.find(R"("ev":"put","dialog":108,"field":1027,"entries":["One","Three","Four"],"selected":1)"),
-            std::string::npos) << log;
-  EXPECT_NE(log.find(R"("ev":"put","dialog":108,"field":1026,"entries":["hops","maize"],"selected":1)"),
-            std::string::npos) << log;
-  EXPECT_NE(log.find(R"("ev":"show","dialog":108,"x":-1,"y":-1,"field":0,"type":3)"),
-            std::string::npos) << log;
+  const std::vector<shell_test::Json> log = shell_.Log();
+  EXPECT_EQ(PutsOf(log, kProjectList), (std::vector<std::string>{"One|Three|Four #1"}));
+  EXPECT_EQ(PutsOf(log, kCropList), (std::vector<std::string>{"hops|maize #1"}));
+  const std::vector<shell_test::Json> shows = shell_test::EventsOf(log, "show");
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_EQ(shows[0]["dialog"].Int(), kImportDialog);
+  EXPECT_EQ(shows[0]["x"].Int(), -1);  // centred
+  EXPECT_EQ(shows[0]["y"].Int(), -1);
+  EXPECT_EQ(shows[0]["field"].Int(), 0);
+  EXPECT_EQ(shows[0]["type"].Int(), kit::kSemiModeless);
 }
 
 TEST_F(ProjectSelectTest, PickingAnotherProjectRefillsTheCropList) {
   WriteFourProjects();
-  ptprj(*state_);
+  ptprj(state());
   Pick(3);
-  EXPECT_EQ(state_->int01.project_index, 3);
+  EXPECT_EQ(state().int01.project_index, 3);
   EXPECT_EQ(FieldText(kProjectLocation), common::BlankPadded("c:\\prj\\four", 80));
   EXPECT_EQ(FieldText(kProjectCreated), "04-02-2003 04:05 ");
   int index = 0;
-  kit_->WDialogGetInteger(kProjectIndexField, index);
+  kit().WDialogGetInteger(kProjectIndexField, index);
   EXPECT_EQ(index, 3);
+  EXPECT_EQ(PutsOf(shell_.Log(), kProjectIndexField), (std::vector<std::string>{"3"}));
   // MAIZE is recognised as the Maize row; folders come back in table spelling, lower-cased.
   EXPECT_EQ(CropFolders(), (std::vector<std::string>{Padded30("maize"),
                                                      Padded30("pome_stone_fruit_early_applns"),
                                                      Padded30("vines_late_applns")}));
   Pick(2);  // the empty VASK folder: listed, with no crops
-  EXPECT_EQ(state_->int01.project_index, 2);
+  EXPECT_EQ(state().int01.project_index, 2);
   EXPECT_TRUE(CropFolders().empty());
-  EXPECT_NE(Log().find(R"("ev":"put","dialog":108,"field":1026,"entries":[],"selected":0)"),
-            std::string::npos);
+  EXPECT_EQ(PutsOf(shell_.Log(), kCropList).back(), " #0");
 }
 
 TEST_F(ProjectSelectTest, OtherFieldsOfTheDialogChangeNothing) {
   WriteFourProjects();
-  ptprj(*state_);
-  kit_->WDialogSelect(kImportDialog);
-  kit_->WDialogPutMenu(kProjectList, {"One", "Three", "Four"}, 3, 2);
-  ProjectListChanged(*state_, kCropList);
-  EXPECT_EQ(state_->int01.project_index, 1);
+  ptprj(state());
+  kit().WDialogSelect(kImportDialog);
+  kit().WDialogPutMenu(kProjectList, {"One", "Three", "Four"}, 3, 2);
+  ProjectListChanged(state(), kCropList);
+  EXPECT_EQ(state().int01.project_index, 1);
   EXPECT_EQ(CropFolders().size(), 2u);
 }
 
 TEST_F(ProjectSelectTest, NoProjectKeptShowsNothing) {
-  MakeFolder("PRJ/TWO");
+  MakeFolder("PRJ\\TWO");
   WriteProjectList(ProjectRecord("Two", "C:\\PRJ\\TWO", "02-02-2003 04:05"));
-  ptprj(*state_);
-  EXPECT_EQ(state_->import_records.char1.project_count, 0);
-  EXPECT_EQ(kit_->CurrentDialog(), kMainDialog);
-  EXPECT_EQ(Log().find(R"("ev":"show")"), std::string::npos);
-  EXPECT_FALSE(units_.IsConnected(20));
+  ptprj(state());
+  EXPECT_EQ(state().import_records.char1.project_count, 0);
+  EXPECT_EQ(kit().CurrentDialog(), kMainDialog);
+  EXPECT_TRUE(shell_test::EventsOf(shell_.Log(), "show").empty());
+  EXPECT_FALSE(state().units.IsConnected(20));
 }
 
 TEST_F(ProjectSelectTest, CropListFollowsTheCurrentProjectIndex) {
   WriteFourProjects();
-  state_->int01.project_index = 3;  // left by an earlier pick
-  ptprj(*state_);
+  state().int01.project_index = 3;  // left by an earlier pick
+  ptprj(state());
   // Fields and the project list start at kept project 1, the crops do not.
   EXPECT_EQ(FieldText(kProjectLocation), common::BlankPadded("C:\\PRJ\\ONE", 80));
   EXPECT_EQ(CropFolders().size(), 3u);
@@ -188,24 +191,24 @@ TEST_F(ProjectSelectTest, CropListFollowsTheCurrentProjectIndex) {
 
 TEST_F(ProjectSelectTest, ListingCapacitiesLimitTheCropsSeen) {
   // All 27 crop folders: 28 candidates fit the first listing, 23 a change.
-  for (const CropName& crop : kCropNames) MakeFolder("PRJ/ALL/VASK/" + std::string(crop.folder));
+  for (const CropName& crop : kCropNames) MakeFolder("PRJ\\ALL\\VASK\\" + std::string(crop.folder));
   WriteProjectList(ProjectRecord("All", "C:\\PRJ\\ALL", "01-01-2001 00:00"));
-  ptprj(*state_);
-  EXPECT_EQ(state_->import_records.char1.crop_count, 27);
+  ptprj(state());
+  EXPECT_EQ(state().import_records.char1.crop_count, 27);
   Pick(1);
-  EXPECT_EQ(state_->import_records.char1.crop_count, 23);
+  EXPECT_EQ(state().import_records.char1.crop_count, 23);
 }
 
 TEST_F(ProjectSelectTest, AtMost2500ProjectsAreRead) {
-  MakeFolder("PRJ/ONE/VASK");
+  MakeFolder("PRJ\\ONE\\VASK");
   std::string records;
   for (int k = 1; k <= 2501; ++k) {
     records += ProjectRecord("P" + std::to_string(k), "C:\\PRJ\\ONE", "01-01-2001 00:00");
   }
   WriteProjectList(records);
-  ptprj(*state_);
-  EXPECT_EQ(state_->import_records.char1.project_count, 2500);
-  EXPECT_EQ(state_->import_records.char1.projects[2499].name, common::BlankPadded("P2500", 20));
+  ptprj(state());
+  EXPECT_EQ(state().import_records.char1.project_count, 2500);
+  EXPECT_EQ(state().import_records.char1.projects[2499].name, common::BlankPadded("P2500", 20));
 }
 
 TEST(CropNameTest, CropNumbersAndNames) {
