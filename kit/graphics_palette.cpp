@@ -30,10 +30,11 @@ std::array<std::uint32_t, 256> BuildPalette() {
   for (int n = 0; n < 256; ++n) {
     int family = n / 32;
     int shade = n % 32;
-    // Shade 0 is the full colour; the shades darken towards 31.
-    double lightness = 0.5 - 0.4 * shade / 31.0;
+    // Shade 0 is the full colour, still dark enough to read on white; the
+    // shades darken towards 31.
+    double lightness = 0.42 - 0.34 * shade / 31.0;
     double hue = kFamilyHue[family];
-    p[n] = hue < 0 ? HslToRgb(0, 0, lightness) : HslToRgb(hue, 1.0, lightness);
+    p[n] = hue < 0 ? HslToRgb(0, 0, lightness) : HslToRgb(hue, 0.8, lightness);
   }
   return p;
 }

@@ -1,0 +1,151 @@
+// The enhanced-metafile writer: the record structure of the bytes, and a
+// page read back by an independent reader (emf2svg-conv) into SVG.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/graphics.h"
+#include "kit/metafile/emf_writer.h"
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+  std::uint32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// A page with a title, a turned axis title, axes with a scale and four bars.
+DisplayList BarPage() {
+  Graphics g;
+  g.IGrArea(0.1f, 0.1f, 0.9f, 0.9f);
+  g.igrareaclear();
+  g.IGrColourN(223);
+  g.igrborder();
+  g.igrcharjustify("C");
+  g.igrcharout(0.5f, 0.9f, "Annual Mass Balance");
+  g.IPgArea(0.1f, 0.2f, 0.9f, 0.8f);
+  g.ipgnewgraph1(1, 4, " ", " ", "H");
+  g.ipgstyle(1, 4, 1, 0, 96, 96);
+  g.ipgstyleoutline(223);
+  g.ipgunits(1, 0, 4, 10);
+  const float v[] = {1, 5, 7, 10};
+  g.ipghistogram(v);
+  g.ipgaxes();
+  g.ipgyscaleleft("NT");
+  g.ipgylabelleft("Mass (g/ha)", "9C");
+  return g.screen();
+}
+
+// Runs a program with its arguments (no shell) and gives its exit status.
+int RunProgram(const std::vector<std::string>& argv) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class GrMetafile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("gr_metafile_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(GrMetafile, RecordsWalkFromHeaderToEnd) {
+  std::vector<std::uint8_t> b = EncodeEnhancedMetafile(BarPage());
+  ASSERT_GE(b.size(), 108u);
+  EXPECT_EQ(U32At(b, 0), 1u);                   // header record
+  EXPECT_EQ(U32At(b, 40), 0x464D4520u);         // " EMF"
+  EXPECT_EQ(U32At(b, 48), b.size());            // size of the whole file
+  std::size_t at = 0;
+  std::uint32_t records = 0, last = 0, texts = 0;
+  while (at < b.size()) {
+    std::uint32_t size = U32At(b, at + 4);
+    ASSERT_EQ(size % 4, 0u) << "record at " << at;
+    ASSERT_GE(size, 8u);
+    last = U32At(b, at);
+    if (last == 84) ++texts;  // a text record, not outlines
+    at += size;
+    ++records;
+  }
+  EXPECT_EQ(at, b.size());
+  EXPECT_EQ(U32At(b, 52), records);  // the header's record count
+  EXPECT_EQ(last, 14u);              // the end-of-file record
+  EXPECT_EQ(texts, PrimitivesOf<TextPrim>(BarPage()).size());
+}
+
+TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
+  if (RunProgram({"emf2svg-conv", "--version"}) == 127) GTEST_SKIP() << "emf2svg-conv not installed";
+  fs::path emf = dir / "page.emf";
+  fs::path svg = dir / "page.svg";
+  std::string error;
+  ASSERT_TRUE(WriteEnhancedMetafile(emf.string(), BarPage(), &error)) << error;
+  ASSERT_EQ(RunProgram({"emf2svg-conv", "-i", emf.string(), "-o", svg.string()}), 0);
+  std::string text = ReadFile(svg);
+  EXPECT_NE(text.find("Annual Mass Balance"), std::string::npos);
+  EXPECT_NE(text.find("Mass (g/ha)"), std::string::npos);
+  // The scale numbers 0 to 10 in steps of 2, each a text of its own.
+  for (const char* number : {"0", "2", "4", "6", "8", "10"})
+    EXPECT_NE(text.find(std::string("[CDATA[") + number + "]]"), std::string::npos) << number;
+  // Four rectangles filled in the bars' colour.
+  char fill[32];
+  std::snprintf(fill, sizeof fill, "fill=\"#%06X\"", PaletteRgb(96));
+  std::regex bar(std::string("<rect[^>]*") + fill, std::regex::icase);
+  auto n = std::distance(std::sregex_iterator(text.begin(), text.end(), bar), std::sregex_iterator());
+  EXPECT_EQ(n, 4);
+}
+
+TEST_F(GrMetafile, UnwritableNameLeavesNothingBehind) {
+  fs::path target = dir / "missing" / "page.emf";
+  std::string error;
+  EXPECT_FALSE(WriteEnhancedMetafile(target.string(), BarPage(), &error));
+  EXPECT_EQ(error, "cannot write metafile " + target.string());
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(GrMetafile, RewritingReplacesTheFileWhole) {
+  fs::path target = dir / "page.emf";
+  std::string error;
+  ASSERT_TRUE(WriteEnhancedMetafile(target.string(), BarPage(), &error));
+  ASSERT_TRUE(WriteEnhancedMetafile(target.string(), DisplayList{}, &error));
+  std::vector<std::uint8_t> empty = EncodeEnhancedMetafile(DisplayList{});
+  EXPECT_EQ(fs::file_size(target), empty.size());
+  EXPECT_FALSE(fs::exists(dir / "page.emf.part"));
+}
+
+}  // namespace
+}  // namespace kit
