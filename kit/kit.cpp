@@ -766,7 +766,13 @@ void Kit::IOsDeleteFile(std::string_view path) {
   Impl& k = *impl_;
   std::string folder, name;
   SplitLast(TrimRight(path), folder, name);
-  const std::string host_folder = folder.empty() ? k.cwd : k.Map(folder);
+  std::string host_folder = folder.empty() ? k.cwd : k.Map(folder);
+  if (name.find_first_of("*?") == std::string::npos) {
+    // One file: its name is matched without regard to case like any path.
+    const fs::path host(k.Map(path));
+    host_folder = host.parent_path().string();
+    name = host.filename().string();
+  }
   std::string error;
   const bool ok = os::DeleteFiles(host_folder, name, error);
   k.Log(LogLine("delete").Str("path", TrimRight(path)).Bool("ok", ok));
