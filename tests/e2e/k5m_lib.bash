@@ -14,7 +14,7 @@ printf 'C:\r\nC:\r\n' > "$C/LUM/NOXT.INI"
 # scenario flags R1..R4 in columns 18 to 21 of record 6.
 k5m_project() {
   projwin="C:\\$1"
-  proj="$C/$1"
+  proj="$C/${1//\\//}"
   mkdir -p "$proj"
   printf '%s\r\nK5M end-to-end test version\r\n' "$projwin" > "$C/BLENK/VASK/CURDIR.INI"
   printf 'record 1\r\nrecord 2\r\nrecord 3\r\nrecord 4\r\nrecord 5\r\n%-17s%s\r\n' \

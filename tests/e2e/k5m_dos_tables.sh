@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# DOS-Tables of k5m: the open-file dialog over the summary tables, and the
+# viewer stand-in started with the chosen path as its one argument, whole,
+# although the path holds blanks and makes the command line longer than 80.
+set -euo pipefail
+build=$1
+source "$2/tests/e2e/k5m_lib.bash"
+
+dir='PROJECTS\LONG FOLDER NAME WITH BLANKS\MAIZE STEP4 RESULTS'
+k5m_project "$dir" 1111
+k5m_scenario R1one.scn AAAA 1 'one compound'
+mkdir -p "$C/TORVEN/K5M"
+cat > "$C/TORVEN/K5M/WRITE" <<'VIEWER'
+#!/bin/sh
+# Viewer stand-in: appends its argument count and first argument, one line a call.
+printf '%s|%s\n' "$#" "$1" >> "$(dirname "$0")/calls.txt"
+VIEWER
+chmod +x "$C/TORVEN/K5M/WRITE"
+
+table="C:\\$dir\\AAAA.TAB"
+json() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
+k5m_run "menu 40026
+answer ok \"$table\"
+menu 40026
+answer cancel
+menu 40026
+answer ok \"C:\\$dir\\NEW.TAB\"
+menu 40002"
+[ "$status" -eq 0 ] || fail "status $status"
+
+grep -qF "{\"ev\":\"dialog\",\"kind\":\"open\",\"title\":\"DOS Tables\",\"filter\":\"Summary Tables |*.TAB|\",\"name\":\"$(json "$table")\",\"answer\":\"ok\"" "$log" ||
+  fail "no DOS Tables dialog starting at $table"
+spawns=$(grep -c '"ev":"spawn"' "$log" || true)
+[ "$spawns" -eq 2 ] || fail "$spawns viewer starts, expected 2 (the cancelled dialog starts none)"
+grep '"ev":"spawn"' "$log" | head -1 | grep -qF "\"argv\":[\"$C/TORVEN/K5M/WRITE\",\"$(json "$table")\"]" ||
+  fail "viewer argv"
+
+calls="$C/TORVEN/K5M/calls.txt"
+for _ in $(seq 50); do [ "$(cat "$calls" 2>/dev/null | wc -l)" -ge 2 ] && break; sleep 0.1; done
+want=$(printf '1|%s\n1|%s' "$table" "C:\\$dir\\NEW.TAB" | sort)
+[ "$(sort "$calls")" = "$want" ] || fail "viewer calls: $(cat "$calls")"
+# The second start is for a typed name that did not exist: created empty.
+[ -e "$proj/NEW.TAB" ] && [ ! -s "$proj/NEW.TAB" ] || fail "NEW.TAB not created empty"
+echo PASS
