@@ -156,9 +156,8 @@ class TextRecordFile final : public RecordFile {
     if (last_ != Last::kRead) StartReading();
     size_t scan = begin_;
     for (;;) {
-      size_t j = scan;
       const char* b = buf_.data();
-      while (j < end_ && b[j] != '\n' && b[j] != '\r') ++j;
+      size_t j = LineEnd(b, scan, end_);
       if (j < end_) {
         if (b[j] == '\r' && j + 1 == end_ && !eof_) {
           // A CR at the end of the buffer: see whether an LF follows.
@@ -224,6 +223,14 @@ class TextRecordFile final : public RecordFile {
  private:
   static constexpr size_t kBufferSize = 1 << 16;
   enum class Last { kNone, kRead, kWrite };
+
+  // Index of the first CR or LF in b[from, to), or `to`.
+  static size_t LineEnd(const char* b, size_t from, size_t to) {
+    const void* lf = std::memchr(b + from, '\n', to - from);
+    const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - b) : to;
+    const void* cr = std::memchr(b + from, '\r', stop - from);
+    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - b) : stop;
+  }
 
   void StartReading() {
     last_ = Last::kRead;

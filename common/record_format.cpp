@@ -228,7 +228,8 @@ RecordFormat RecordFormat::Parse(std::string_view spec) {
 }
 
 // ---------------------------------------------------------------------------
-// Output rules.
+// Output rules. Each writer appends exactly w characters: it makes room for
+// the field (blanks) and fills it from the right end.
 
 namespace {
 
@@ -245,8 +246,44 @@ void WriteSpecial(std::string& out, float value, int w) {
   out.append(static_cast<size_t>(w - len), ' ');
 }
 
-// Exact decimal digits of |value| rounded (ties to even) to `d` decimals:
-// the integer part and the d decimals, without the point.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kPow10U[] = {1ULL,          10ULL,          100ULL,          1000ULL,
+                                10000ULL,      100000ULL,      1000000ULL,      10000000ULL,
+                                100000000ULL,  1000000000ULL,  10000000000ULL};
+
+// a x 10^p rounded to an integer, ties to even, when a double estimate
+// decides it: a and the power of ten are exact doubles, so the one rounding
+// of the product or quotient is off by at most 2^-53 relative, far less than
+// the distance to a tie that the check below demands. False when undecided
+// (exact ties among them); the caller then takes the slow exact way.
+bool ScaledRound(double a, int p, uint64_t& q) {
+  double r;
+  if (p >= 0) {
+    if (p > 22) return false;
+    r = a * kPow10[p];
+  } else {
+    if (p < -22) return false;
+    r = a / kPow10[-p];
+  }
+  if (!(r < 1e9)) return false;
+  const double fl = std::floor(r);
+  const double frac = r - fl;
+  if (std::fabs(frac - 0.5) < 1e-6) return false;
+  q = static_cast<uint64_t>(fl) + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+
+// Writes the n lowest decimal digits of q (with leading zeros) ending at `end`.
+void PutDigits(char* end, uint64_t q, int n) {
+  for (int i = 0; i < n; ++i) {
+    *--end = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+}
+
+// Exact decimal digits of |value| rounded (ties to even) to d decimals, as
+// "III.FFF" (no point when d is 0).
 struct FixedDigits {
   char small[96];
   std::string big;
@@ -256,6 +293,24 @@ struct FixedDigits {
 
   FixedDigits(float value, int d) {
     const double a = std::fabs(static_cast<double>(value));
+    uint64_t q;
+    if (d <= 9 && ScaledRound(a, d, q)) {
+      // q < 1e9: at most 9 digits, at least d + 1 so that "0" leads a fraction.
+      int nd = 1;
+      while (nd < 10 && q >= kPow10U[nd]) ++nd;
+      if (nd < d + 1) nd = d + 1;
+      int_len = static_cast<size_t>(nd - d);
+      char* p = small;
+      PutDigits(p + int_len, q / kPow10U[d], static_cast<int>(int_len));
+      len = int_len;
+      if (d > 0) {
+        p[int_len] = '.';
+        PutDigits(p + int_len + 1 + d, q % kPow10U[d], d);
+        len += 1 + static_cast<size_t>(d);
+      }
+      text = p;
+      return;
+    }
     char* first = small;
     char* last = small + sizeof small;
     if (d > 40) {
@@ -284,64 +339,97 @@ bool TryFixed(std::string& out, float value, int w, int d) {
   const int need = (neg ? 1 : 0) + int_len + 1 + d;
   if (need > w) return false;
   const bool lead_zero = int_zero && need < w;
-  out.append(static_cast<size_t>(w - need - (lead_zero ? 1 : 0)), ' ');
-  if (neg) out += '-';
-  if (lead_zero) out += '0';
-  if (int_len > 0) out.append(f.text, static_cast<size_t>(int_len));
-  out += '.';
-  if (d > 0) out.append(f.text + f.int_len + 1, static_cast<size_t>(d));
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(w), ' ');
+  char* end = out.data() + out.size();
+  // From the right: decimals, point, integer digits, sign.
+  if (d > 0) {
+    end -= d;
+    std::memcpy(end, f.text + f.int_len + 1, static_cast<size_t>(d));
+  }
+  *--end = '.';
+  if (int_len > 0) {
+    end -= int_len;
+    std::memcpy(end, f.text, static_cast<size_t>(int_len));
+  } else if (lead_zero) {
+    *--end = '0';
+  }
+  if (neg) *--end = '-';
   return true;
 }
 
-// |value| rounded to d significant digits: the digits and the exponent e with
-// value = 0.digits x 10^e. Zero gives d zeros and e = 0.
+// |value| rounded to d significant digits: value = 0.digits x 10^exp. Zero
+// gives d zeros and exp 0.
 struct SignificantDigits {
   char small[96];
   std::string big;
-  const char* digits = nullptr;  // d digits (not contiguous when d > 1: see At)
-  int d = 0;
+  char* digits = small;  // d digits
   int exp = 0;
   bool zero = false;
 
-  SignificantDigits(float value, int d_in) : d(d_in) {
+  SignificantDigits(float value, int d) {
+    if (d > static_cast<int>(sizeof small) - 8) {
+      big.resize(static_cast<size_t>(d) + 32);
+      digits = big.data();
+    }
     if (value == 0.0f) {
       zero = true;
+      std::memset(digits, '0', static_cast<size_t>(d));
       return;
     }
-    char* first = small;
-    char* last = small + sizeof small;
-    if (d > 60) {
-      big.resize(static_cast<size_t>(d) + 32);
-      first = big.data();
-      last = first + big.size();
-    }
     const double a = std::fabs(static_cast<double>(value));
-    auto r = std::to_chars(first, last, a, std::chars_format::scientific, d - 1);
-    // "D.DDDe+XX" or "De+XX"
-    const char* e = static_cast<const char*>(std::memchr(first, 'e', static_cast<size_t>(r.ptr - first)));
+    if (d <= 9 && Fast(a, d)) return;
+    // The exact way: "D.DDDe+XX" (or "De+XX" for one digit).
+    std::string buf(static_cast<size_t>(d) + 32, '\0');
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, d - 1);
+    const char* e = d > 1 ? buf.data() + d + 1 : buf.data() + 1;
+    digits[0] = buf[0];
+    if (d > 1) std::memcpy(digits + 1, buf.data() + 2, static_cast<size_t>(d - 1));
     int x = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);
     exp = x + 1;
-    digits = first;
   }
-  char At(int i) const {
-    if (zero) return '0';
-    return i == 0 ? digits[0] : digits[i + 1];
+
+  bool Fast(double a, int d) {
+    int e2 = 0;
+    std::frexp(a, &e2);  // a = f x 2^e2, f in [0.5, 1)
+    int k = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120)) + 1;  // a ~ 10^(k-1)
+    for (int tries = 0; tries < 4; ++tries) {
+      const int p = d - k;
+      double r;
+      if (p >= 0) {
+        if (p > 22) return false;
+        r = a * kPow10[p];
+      } else {
+        if (p < -22) return false;
+        r = a / kPow10[-p];
+      }
+      if (r >= kPow10[d]) {
+        ++k;
+        continue;
+      }
+      if (r < kPow10[d - 1]) {
+        --k;
+        continue;
+      }
+      uint64_t q;
+      if (!ScaledRound(a, p, q)) return false;
+      exp = k;
+      if (q == kPow10U[d]) {  // rounded up to the next power of ten
+        q = kPow10U[d - 1];
+        ++exp;
+      }
+      PutDigits(digits + d, q, d);
+      return true;
+    }
+    return false;
   }
 };
 
 bool TryExponent(std::string& out, float value, int w, int d) {
   SignificantDigits s(value, d);
-  char small[96];
-  std::string big;
-  char* digits = small;
-  if (d > static_cast<int>(sizeof small)) {
-    big.resize(static_cast<size_t>(d));
-    digits = big.data();
-  }
-  for (int i = 0; i < d; ++i) digits[i] = s.At(i);
   return detail::WriteExponentForm(out, std::signbit(value) && !s.zero,
-                                   std::string_view(digits, static_cast<size_t>(d)), s.exp, w);
+                                   std::string_view(s.digits, static_cast<size_t>(d)), s.exp, w);
 }
 
 }  // namespace
@@ -354,22 +442,27 @@ bool detail::WriteExponentForm(std::string& out, bool negative, std::string_view
   const int need = (negative ? 1 : 0) + 1 + d + 4;
   if (need > w) return false;
   const bool lead_zero = need < w;
-  out.append(static_cast<size_t>(w - need - (lead_zero ? 1 : 0)), ' ');
-  if (negative) out += '-';
-  if (lead_zero) out += '0';
-  out += '.';
-  out.append(digits);
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(w), ' ');
+  char* end = out.data() + out.size();
+  // E+dd; from 100 on the letter gives way to the third digit.
+  end -= 4;
   if (ae <= 99) {
-    out += 'E';  // E+dd; from 100 on the letter gives way to the third digit
-    out += exp < 0 ? '-' : '+';
-    out += static_cast<char>('0' + ae / 10);
-    out += static_cast<char>('0' + ae % 10);
+    end[0] = 'E';
+    end[1] = exp < 0 ? '-' : '+';
+    end[2] = static_cast<char>('0' + ae / 10);
+    end[3] = static_cast<char>('0' + ae % 10);
   } else {
-    out += exp < 0 ? '-' : '+';
-    out += static_cast<char>('0' + ae / 100);
-    out += static_cast<char>('0' + ae / 10 % 10);
-    out += static_cast<char>('0' + ae % 10);
+    end[0] = exp < 0 ? '-' : '+';
+    end[1] = static_cast<char>('0' + ae / 100);
+    end[2] = static_cast<char>('0' + ae / 10 % 10);
+    end[3] = static_cast<char>('0' + ae % 10);
   }
+  end -= d;
+  std::memcpy(end, digits.data(), static_cast<size_t>(d));
+  *--end = '.';
+  if (lead_zero) *--end = '0';
+  if (negative) *--end = '-';
   return true;
 }
 
@@ -384,10 +477,12 @@ void WriteInteger(std::string& out, int32_t value, int w, int m) {
   const int shown = m > n ? m : n;
   const int need = (value < 0 ? 1 : 0) + shown;
   if (need > w) return Stars(out, w);
-  out.append(static_cast<size_t>(w - need), ' ');
-  if (value < 0) out += '-';
-  out.append(static_cast<size_t>(shown - n), '0');
-  while (n > 0) out += digits[--n];
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(w), ' ');
+  char* end = out.data() + out.size();
+  for (int i = 0; i < n; ++i) *--end = digits[i];
+  for (int i = n; i < shown; ++i) *--end = '0';
+  if (value < 0) *--end = '-';
 }
 
 void WriteFixed(std::string& out, float value, int w, int d) {
@@ -409,17 +504,17 @@ void WriteGeneral(std::string& out, float value, int w, int d) {
     SignificantDigits s(value, d);
     const int k = s.exp;
     if (k < 0 || k > d) {
-      if (!TryExponent(out, value, w, d)) Stars(out, w);
+      if (!detail::WriteExponentForm(out, std::signbit(value), std::string_view(s.digits, static_cast<size_t>(d)),
+                                     k, w))
+        Stars(out, w);
       return;
     }
     decimals = d - k;
   }
-  const size_t start = out.size();
   if (w > 4 && TryFixed(out, value, w - 4, decimals)) {
     out.append(4, ' ');
     return;
   }
-  out.resize(start);
   Stars(out, w);
 }
 
@@ -565,6 +660,7 @@ bool ReadReal(std::string_view field, int d, float& value) {
     scratch_size = big_scratch.size();
   }
   size_t nd = 0;       // significant digits kept (leading zeros dropped)
+  uint64_t m = 0;      // the first 19 of them as a number
   int mantissa = 0;    // digits of the mantissa, zeros included
   long frac = 0;       // digits after the point
   bool point = false;
@@ -574,7 +670,10 @@ bool ReadReal(std::string_view field, int d, float& value) {
     if (c >= '0' && c <= '9') {
       ++mantissa;
       if (point) ++frac;
-      if (nd > 0 || c != '0') digits[nd++] = c;
+      if (nd > 0 || c != '0') {
+        digits[nd++] = c;
+        if (nd <= 19) m = m * 10 + static_cast<uint64_t>(c - '0');
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -608,8 +707,17 @@ bool ReadReal(std::string_view field, int d, float& value) {
   }
   float v = 0.0f;
   if (nd > 0) {
-    const long exp10 = exp - (point ? frac : d) - 0;
-    v = DecimalToFloat(digits, nd, exp10, scratch, scratch_size);
+    const long exp10 = exp - (point ? frac : d);
+    // A float-exact mantissa and power of ten: one IEEE operation rounds
+    // correctly. Anything else takes the exact conversion.
+    static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                        1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if (nd <= 19 && m <= (1u << 24) && exp10 >= -10 && exp10 <= 10) {
+      const float fm = static_cast<float>(m);
+      v = exp10 >= 0 ? fm * kPow10f[exp10] : fm / kPow10f[-exp10];
+    } else {
+      v = DecimalToFloat(digits, nd, exp10, scratch, scratch_size);
+    }
   }
   value = neg ? -v : v;
   return true;

@@ -1,0 +1,135 @@
+// Formatted record writing and reading through the record-file layer, with
+// the layouts of the annual result files (6E12.4, 13E12.4) and the daily
+// series record. Reports records per second (items_per_second).
+//
+//   record_bench [--benchmark_...]      temporary files go to $TMPDIR or /tmp
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/record_file.h"
+#include "common/record_format.h"
+#include "common/record_items.h"
+
+namespace {
+
+using common::Branch;
+using common::InList;
+using common::IoStatus;
+using common::OpenMode;
+using common::OutList;
+using common::RecordFormat;
+using common::UnitTable;
+
+struct Layout {
+  const char* name;
+  const char* spec;
+  bool daily;  // year, month and day before the reals
+  int reals;
+};
+
+const Layout kLayouts[] = {
+    {"6E12.4", "(6E12.4)", false, 6},
+    {"13E12.4", "(13E12.4)", false, 13},
+    {"daily", "(10X,I4,1X,I2,1X,I2,10X,11E14.4)", true, 11},
+};
+
+// The values the peer program writes: a spread of magnitudes, a zero and
+// negative values, varied from record to record.
+struct Values {
+  float seed[13];
+  Values() {
+    for (int j = 1; j <= 13; ++j) {
+      seed[j - 1] = std::pow(10.0f, static_cast<float>((j * 7) % 11 - 5)) * (1.0f + 0.37f * j);
+      if (j % 4 == 0) seed[j - 1] = -seed[j - 1];
+    }
+    seed[4] = 0.0f;
+  }
+  void Fill(long i, float* v, int n) const {
+    const float f = 1.0f + 0.001f * static_cast<float>(i % 997);
+    for (int j = 0; j < n; ++j) v[j] = seed[j] * f;
+  }
+};
+
+std::string TempPath(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && *dir ? dir : "/tmp") + "/record_bench_" + std::to_string(::getpid()) + "_" + name;
+}
+
+void Compose(const Layout& layout, const Values& values, long i, OutList& out) {
+  float v[13];
+  values.Fill(i, v, layout.reals);
+  out.Clear();
+  if (layout.daily) {
+    out << static_cast<int32_t>(1901 + (i / 365) % 60) << static_cast<int32_t>(1 + (i / 31) % 12)
+        << static_cast<int32_t>(1 + i % 28);
+  }
+  out.Section(v, layout.reals);
+}
+
+void WriteRecords(benchmark::State& state, const Layout& layout) {
+  const RecordFormat format = RecordFormat::Parse(layout.spec);
+  const Values values;
+  const std::string path = TempPath(layout.name);
+  UnitTable units;
+  OutList out;
+  long i = 0;
+  units.Open(10, path, OpenMode::kOpenOrCreate);
+  for (auto _ : state) {
+    Compose(layout, values, ++i, out);
+    units.Write(10, format, out);
+  }
+  units.Close(10, common::CloseMode::kDelete);
+  state.SetItemsProcessed(state.iterations());
+}
+
+void ReadRecords(benchmark::State& state, const Layout& layout) {
+  const RecordFormat format = RecordFormat::Parse(layout.spec);
+  const Values values;
+  const std::string path = TempPath(layout.name);
+  UnitTable units;
+  units.Open(10, path, OpenMode::kOpenOrCreate);
+  OutList out;
+  for (long i = 1; i <= 200000; ++i) {
+    Compose(layout, values, i, out);
+    units.Write(10, format, out);
+  }
+  units.Rewind(10);
+  int32_t year = 0, month = 0, day = 0;
+  float v[13];
+  InList in;
+  if (layout.daily) in >> year >> month >> day;
+  in.Section(v, layout.reals);
+  double sink = 0;
+  for (auto _ : state) {
+    if (units.Read(10, format, in, Branch::kEnd) == IoStatus::kEndOfFile) {
+      units.Rewind(10);
+      units.Read(10, format, in);
+    }
+    sink += v[0];
+  }
+  benchmark::DoNotOptimize(sink);
+  units.Close(10, common::CloseMode::kDelete);
+  state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Layout& layout : kLayouts) {
+    benchmark::RegisterBenchmark((std::string("write_") + layout.name).c_str(),
+                                 [&layout](benchmark::State& s) { WriteRecords(s, layout); });
+    benchmark::RegisterBenchmark((std::string("read_") + layout.name).c_str(),
+                                 [&layout](benchmark::State& s) { ReadRecords(s, layout); });
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
