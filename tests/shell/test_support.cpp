@@ -375,6 +375,11 @@ std::vector<Json> InProcessShell::Log() const { return ReadLog(log_path_); }
 
 void InProcessShell::StartUp() { shell::StartUp(*state_); }
 
+int InProcessShell::RunLoop() {
+  const int status = ExitStatusOf([&] { shell::RunEventLoop(*state_); });
+  return status == -1 ? 0 : status;
+}
+
 void InProcessShell::Push(int dialog, int button) { Serve(kit::kPushButton, dialog, button); }
 
 void InProcessShell::Serve(int type, int dialog, int word1, int word2, int word6) {

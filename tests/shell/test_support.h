@@ -120,6 +120,9 @@ class InProcessShell {
   std::vector<Json> Log() const;
   /// Runs TORVEN's start-up.
   void StartUp();
+  /// Runs the event loop on the script's steps until the shut-down (status 0)
+  /// or until the program ends (its status; 3 when the script runs out).
+  int RunLoop();
   /// Serves one push-button event of `dialog`.
   void Push(int dialog, int button);
   /// Serves one event as the loop would.
