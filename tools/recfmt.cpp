@@ -102,11 +102,13 @@ std::optional<int32_t> ParseIntegerLiteral(std::string_view s) {
 // A decimal literal ([sign] digits [. digits] [e [sign] digits]) rounded to
 // the nearest float, or Inf, -Inf, NaN, -NaN.
 std::optional<float> ParseRealLiteral(std::string_view s) {
-  if (s == "Inf" || s == "+Inf") return HUGE_VALF;
-  if (s == "-Inf") return -HUGE_VALF;
-  if (s == "NaN" || s == "+NaN") return std::nanf("");
-  if (s == "-NaN") return -std::nanf("");
   size_t i = 0;
+  const bool neg = !s.empty() && s[0] == '-';
+  std::string word;
+  for (size_t j = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0; j < s.size(); ++j)
+    word += static_cast<char>(s[j] >= 'A' && s[j] <= 'Z' ? s[j] - 'A' + 'a' : s[j]);
+  if (word == "inf" || word == "infinity") return neg ? -HUGE_VALF : HUGE_VALF;
+  if (word == "nan") return neg ? -std::nanf("") : std::nanf("");
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   int digits = 0;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;

@@ -656,3 +656,84 @@ TEST(Layout, MismatchedItemTypes) {
 
 }  // namespace
 }  // namespace common
+
+namespace common {
+namespace {
+
+// The input rule for reals restated plainly: drop the blanks, match the
+// grammar, let strtof round "digits e (exponent - implied decimals)".
+bool ReferenceReal(const std::string& field, int d, float& value) {
+  std::string s;
+  for (char c : field)
+    if (c != ' ') s += c;
+  if (s.empty()) {
+    value = 0.0f;
+    return true;
+  }
+  size_t i = 0;
+  const bool neg = s[0] == '-';
+  if (s[0] == '+' || s[0] == '-') ++i;
+  std::string digits;
+  long frac = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+      digits += s[i];
+      if (point) ++frac;
+    } else if (s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits.empty()) return false;
+  long exp = 0;
+  if (i < s.size()) {
+    if (std::strchr("EeDdQq", s[i])) ++i;
+    else if (s[i] != '+' && s[i] != '-') return false;
+    bool eneg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+      exp = exp * 10 + (s[i] - '0');
+    }
+    if (eneg) exp = -exp;
+  }
+  const std::string text = digits + "e" + std::to_string(exp - (point ? frac : d));
+  const float v = std::strtof(text.c_str(), nullptr);
+  value = neg ? -v : v;
+  return true;
+}
+
+TEST(RealInputCrossCheck, RandomFieldsAgreeWithThePlainRule) {
+  std::mt19937 rng(4242);
+  const std::string alphabet = "  0123456789012345678901234567890123456789..+-eEdDqQx";
+  for (int n = 0; n < 200000; ++n) {
+    std::string field;
+    const int len = static_cast<int>(rng() % 12);
+    if (n % 2) {
+      // Mostly well-formed: sign, digits, point, digits, exponent.
+      if (rng() % 3 == 0) field += "+-"[rng() % 2];
+      for (int k = static_cast<int>(rng() % 9); k > 0; --k) field += static_cast<char>('0' + rng() % 10);
+      if (rng() % 2) field += '.';
+      for (int k = static_cast<int>(rng() % 6); k > 0; --k) field += static_cast<char>('0' + rng() % 10);
+      if (rng() % 3 == 0) {
+        field += "EeDdQq+-"[rng() % 8];
+        if (rng() % 2) field += "+-"[rng() % 2];
+        for (int k = static_cast<int>(rng() % 3); k > 0; --k) field += static_cast<char>('0' + rng() % 10);
+      }
+      if (rng() % 4 == 0) field.insert(rng() % (field.size() + 1), " ");
+    } else {
+      for (int k = 0; k < len; ++k) field += alphabet[rng() % alphabet.size()];
+    }
+    const int d = static_cast<int>(rng() % 6);
+    float expected = -7.0f, got = -7.0f;
+    const bool ok = ReferenceReal(field, d, expected);
+    ASSERT_EQ(ReadReal(field, d, got), ok) << '"' << field << '"';
+    if (ok) ASSERT_EQ(Bits(got), Bits(expected)) << '"' << field << "\" d=" << d;
+  }
+}
+
+}  // namespace
+}  // namespace common
