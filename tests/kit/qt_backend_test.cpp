@@ -1,0 +1,275 @@
+// The Qt backend under the offscreen platform: widgets built from the
+// resources, program puts shown, user actions turned into kit events.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "kit/kit.h"
+#include "kit/qt/qt_widgets.h"
+#include "kit_test_util.h"
+
+namespace kit {
+namespace {
+
+using namespace testing;
+
+class QtKitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options_ = HeadlessOptions(dir_, "");
+    options_.backend = "qt";
+    options_.script.clear();
+    kit_ = CreateKit(resources_, options_);
+    kit_->WDialogLoad(101);
+    dialog_ = qt::DialogWidgetOf(*kit_, 101);
+  }
+
+  template <class W>
+  W* Field(int id) {
+    return dialog_->findChild<W*>(QString::number(id));
+  }
+
+  TempDir dir_;
+  Resources resources_ = SampleResources();
+  KitOptions options_;
+  std::unique_ptr<Kit> kit_;
+  QWidget* dialog_ = nullptr;
+};
+
+TEST_F(QtKitTest, DialogBuiltFromResources) {
+  ASSERT_NE(dialog_, nullptr);
+  EXPECT_EQ(kit_->BackendName(), "qt");
+  EXPECT_EQ(dialog_->windowTitle(), "Sample");
+  ASSERT_NE(Field<QPushButton>(1), nullptr);
+  EXPECT_EQ(Field<QPushButton>(2)->text(), "Cancel");
+  EXPECT_EQ(Field<QLabel>(1030)->text(), "Current Project Directory:");
+  EXPECT_EQ(Field<QComboBox>(1026)->count(), 3);
+  EXPECT_EQ(Field<QComboBox>(1026)->currentText(), "D:");
+  EXPECT_TRUE(Field<QRadioButton>(1007)->isChecked());
+  // Dialog units: 200 x 160 units make a dialog wider than tall, about 1.5
+  // pixels a unit across.
+  EXPECT_GT(dialog_->width(), dialog_->height());
+  EXPECT_GT(dialog_->width(), 200);
+  auto* grid = Field<QTableWidget>(1017);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Status");
+}
+
+TEST_F(QtKitTest, PutsReachTheWidgets) {
+  kit_->WDialogSelect(101);
+  kit_->WDialogTitle("Version text");
+  kit_->WDialogPutString(1014, "C:\\proj");
+  kit_->WDialogPutInteger(1020, 12);
+  kit_->WDialogPutMenu(1027, {"A", "B", "C"}, 2, 2);
+  kit_->WDialogFieldState(1014, kFieldReadOnly);
+  kit_->WDialogFieldState(2, kFieldReadOnly);
+  kit_->WDialogPutRadioButton(1009);
+  kit_->WGridPutString(1017, 1, 2, "Bentazon");
+  EXPECT_EQ(dialog_->windowTitle(), "Version text");
+  EXPECT_EQ(Field<QLineEdit>(1014)->text(), "C:\\proj");
+  EXPECT_TRUE(Field<QLineEdit>(1014)->isReadOnly());
+  EXPECT_TRUE(Field<QLineEdit>(1014)->isEnabled());
+  EXPECT_FALSE(Field<QPushButton>(2)->isEnabled());
+  EXPECT_EQ(Field<QSpinBox>(1020)->value(), 12);
+  EXPECT_EQ(Field<QListWidget>(1027)->count(), 2);
+  EXPECT_EQ(Field<QListWidget>(1027)->currentRow(), 1);
+  EXPECT_TRUE(Field<QRadioButton>(1009)->isChecked());
+  EXPECT_FALSE(Field<QRadioButton>(1007)->isChecked());
+  EXPECT_EQ(Field<QTableWidget>(1017)->item(1, 0)->text(), "Bentazon");
+}
+
+TEST_F(QtKitTest, ButtonsEscapeAndCloseBoxGiveEvents) {
+  kit_->WDialogShow(-1, -1, 2, kSemiModeless);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_TRUE(dialog_->isModal());
+  Field<QPushButton>(1)->click();
+  Event e = kit_->wmessage();
+  EXPECT_EQ(e.type, kPushButton);
+  EXPECT_EQ(e.info[0], 101);
+  EXPECT_EQ(e.info[1], 1);
+
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(dialog_, &escape);
+  e = kit_->wmessage();
+  EXPECT_EQ(e.type, kPushButton);
+  EXPECT_EQ(e.info[1], 2);
+  EXPECT_TRUE(dialog_->isVisible()) << "the program hides the dialog, not the kit";
+
+  dialog_->close();
+  e = kit_->wmessage();
+  EXPECT_EQ(e.info[1], 2);
+  kit_->WDialogHide();
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
+TEST_F(QtKitTest, UserEditsReachTheModelAndFieldEvents) {
+  kit_->WDialogShow(-1, -1, 0, kModeless);
+  kit_->wmessageenable(kFieldChanged, 1);
+  auto* edit = Field<QLineEdit>(1014);
+  edit->setFocus();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(edit, &key);
+  Event e = kit_->wmessage();
+  EXPECT_EQ(e.type, kFieldChanged);
+  EXPECT_EQ(e.info[2], 1014);
+  std::string text;
+  kit_->WDialogGetString(1014, text);
+  EXPECT_EQ(text, "a");
+
+  kit_->WDialogPutMenu(1027, {"P1", "P2", "P3"}, 3, 1);
+  Field<QListWidget>(1027)->setCurrentRow(2);
+  e = kit_->wmessage();
+  EXPECT_EQ(e.type, kFieldChanged);
+  EXPECT_EQ(e.info[0], 101);
+  EXPECT_EQ(e.info[2], 1027);
+  int selected = 0;
+  kit_->WDialogGetMenu(1027, selected);
+  EXPECT_EQ(selected, 3);
+
+  Field<QRadioButton>(1008)->click();
+  e = kit_->wmessage();
+  int choice = 0;
+  kit_->WDialogGetRadioButton(1007, choice);
+  EXPECT_EQ(choice, 2);
+
+  auto* grid = Field<QTableWidget>(1017);
+  grid->setCurrentCell(2, 2);
+  e = kit_->wmessage();
+  EXPECT_EQ(e.type, kFieldChanged);
+  EXPECT_EQ(e.info[2], 1017);
+  int column = 0, row = 0;
+  kit_->wgridpos(e.info[6], column, row);
+  EXPECT_EQ(column, 3);
+  EXPECT_EQ(row, 3);
+  grid->item(2, 2)->setText("typed note");
+  auto* status = qobject_cast<QComboBox*>(grid->cellWidget(0, 1));
+  ASSERT_NE(status, nullptr);
+  status->setCurrentIndex(2);
+  emit status->activated(2);
+  std::vector<std::string> notes;
+  int rows = 200;
+  kit_->WGridGetString(1017, 3, notes, rows);
+  EXPECT_EQ(notes, (std::vector<std::string>{"", "", "typed note"}));
+  std::vector<int> choices;
+  rows = 200;
+  kit_->WGridGetMenu(1017, 2, choices, rows);
+  EXPECT_EQ(choices, (std::vector<int>{3, 1, 1}));
+}
+
+TEST_F(QtKitTest, FieldEventsOffUntilEnabled) {
+  kit_->WDialogShow(-1, -1, 0, kModeless);
+  kit_->WDialogPutMenu(1027, {"P1", "P2"}, 2, 1);
+  Field<QListWidget>(1027)->setCurrentRow(1);  // not reported
+  Field<QPushButton>(2)->click();
+  EXPECT_EQ(kit_->wmessage().type, kPushButton);
+}
+
+TEST_F(QtKitTest, RootWindowMenuAndClose) {
+  kit_->WindowOpen({39, -1, -1, 0, 0, 30001, "KIRVA VASK Output Generator   "});
+  auto* root = qobject_cast<QMainWindow*>(qt::RootWidgetOf(*kit_));
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(root->isVisible());
+  EXPECT_EQ(root->windowTitle(), "KIRVA VASK Output Generator");
+  EXPECT_EQ(kit_->wmessage().type, kExpose);  // shown
+  QAction* r2 = nullptr;
+  QAction* exit = nullptr;
+  for (QAction* a : root->menuBar()->findChildren<QAction*>()) {
+    if (a->text() == "R2") r2 = a;
+    if (a->text() == "E&xit") exit = a;
+  }
+  ASSERT_NE(r2, nullptr);
+  ASSERT_NE(exit, nullptr);
+  exit->trigger();
+  Event e;
+  do e = kit_->wmessage(); while (e.type == kResize || e.type == kExpose);
+  EXPECT_EQ(e.type, kMenuSelect);
+  EXPECT_EQ(e.info[1], 40002);
+
+  kit_->WMenuItemDelete(40035);
+  EXPECT_FALSE(r2->isVisible());
+
+  root->close();
+  do e = kit_->wmessage(); while (e.type == kResize || e.type == kExpose);
+  EXPECT_EQ(e.type, kCloseRequest);
+  EXPECT_EQ(e.info[0], 0);
+  EXPECT_TRUE(root->isVisible()) << "the program closes the window itself";
+  kit_->windowclose();
+  EXPECT_FALSE(root->isVisible());
+}
+
+TEST_F(QtKitTest, HiddenRootWindow) {
+  kit_->WindowOpen({kWindowHidden, -1, -1, 0, 0, 0, ""});
+  EXPECT_FALSE(qt::RootWidgetOf(*kit_)->isVisible());
+}
+
+TEST_F(QtKitTest, ViewerChildWindow) {
+  WriteFile(options_.drives + "/C/proj/MASTER.WQX", "Project File Created: 1999- 3- 7\r\n");
+  int handle = 0;
+  kit_->WindowOpenChild(handle);
+  kit_->WEditFile("C:\\PROJ\\master.wqx", kEditViewOnly, 772, 4, 8);
+  QPlainTextEdit* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      if (auto* v = w->findChild<QPlainTextEdit*>()) viewer = v;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isReadOnly());
+  EXPECT_TRUE(viewer->toPlainText().startsWith("Project File Created"));
+  viewer->window()->close();
+  Event e = kit_->wmessage();
+  EXPECT_EQ(e.type, kCloseRequest);
+  EXPECT_EQ(e.info[0], handle);
+  kit_->WindowCloseChild(handle);
+  QApplication::processEvents();
+  EXPECT_FALSE(viewer->window()->isVisible());
+}
+
+TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
+  bool was_modal = false;
+  QString text;
+  QTimer::singleShot(50, [&]() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    was_modal = true;
+    text = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  kit_->WMessageBox(kOkOnly, kExclamationIcon, 1, "Please select Project Directory", "Warning");
+  EXPECT_TRUE(was_modal);
+  EXPECT_EQ(text, "Please select Project Directory");
+  EXPECT_EQ(kit_->winfodialog(kExitButtonCommon), kCommonOk);
+}
+
+TEST(QtHelpersTest, NameFiltersAndPictures) {
+  EXPECT_EQ(qt::NameFilters("Summary Tables |*.TAB|"),
+            QStringList{"Summary Tables (*.TAB *.tab)"});
+  EXPECT_EQ(qt::NameFilters("Windows Metafile |*.WMF|"),
+            QStringList{"Windows Metafile (*.WMF *.wmf)"});
+  EXPECT_EQ(qt::NameFilters(""), QStringList{"All files (*)"});
+  PictureResource pic;
+  pic.width = 16;
+  pic.height = 8;
+  pic.background = 0x0000FF;
+  pic.shapes.push_back({PictureShape::Kind::kRect, 2, 2, 6, 6, 0xFF0000, 0xFF0000, ""});
+  QImage image = qt::PictureOf(pic).toImage();
+  EXPECT_EQ(image.size(), QSize(16, 8));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace kit
