@@ -593,6 +593,9 @@ class QtBackend final : public Backend {
       if (!widget) continue;
       widget->setObjectName(QString::number(id));
       widget->setGeometry(geometry);
+      // A combo box's resource height includes its drop-down list.
+      if (fr.kind == FieldKind::kComboBox)
+        widget->setGeometry(geometry.x(), geometry.y(), geometry.width(), widget->sizeHint().height());
       if (fr.colour != 0xFFFFFFFF || fr.background != 0xFFFFFFFF) {
         QPalette pal = widget->palette();
         if (fr.colour != 0xFFFFFFFF) pal.setColor(QPalette::WindowText, Rgb(fr.colour));
