@@ -54,8 +54,10 @@ TEST(TextUtilTest, Justify) {
       {"12", "R", "12"},
       {"  ab   ", "L", "ab     "},
       {"ab     ", "R", "     ab"},
-      // 7 - 2 = 5 spare blanks: 2 on the left, 3 on the right.
-      {"5      ", "C", "  5    "},
+      // " 5" and five blanks: the text "5" leaves 6 spare blanks, 3 a side.
+      {" 5     ", "C", "   5   "},
+      // "12" leaves 5: 2 on the left, 3 on the right.
+      {"12     ", "C", "  12   "},
       {" 1 -  3", "C", "1 -  3 "},
       {"       ", "C", "       "},
       {"ab ", "X", "ab "},
