@@ -110,8 +110,8 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   ImportRecords& records = state.import_records;
   const ProjectLists& lists = records.char1;
   const int project = state.int01.project_index;
-  if (project < 1 || project > static_cast<int>(lists.projects.size()) || crop_index < 1 ||
-      crop_index > static_cast<int>(lists.crop_folders.size())) {
+  if (project < 1 || project > lists.project_count || crop_index < 1 ||
+      crop_index > lists.crop_count) {
     Warn(state, "Warning", std::string("No crop available, please return to BLENK and create files."));
     return false;
   }

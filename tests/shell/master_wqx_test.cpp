@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/blank_padded.h"
 #include "common/record_file.h"
 
 namespace shell {
@@ -123,7 +124,7 @@ TEST_F(MasterWqxTest, ImportLayoutOneCompound) {
       std::string(80, '\0'),
       record3,
       "  ",
-      "CROP           : 9 1",
+      "CROP           :  9 1",
       "SCENARIO       : 1010 Chat        Porto      ",  // trailing 1X writes nothing
       "RELATIONSHIP   : 11",
       "CHEMICAL       : 1 1010100",
@@ -177,8 +178,8 @@ TEST_F(MasterWqxTest, ThreeCompoundsWithAgingBlockAndTwoApplications) {
   d.relationship = 3;
   d.nchem = CompoundCount(d.relationship);
   d.chemical.switches = {0, 1, 0, 0, 0, 1, 1};
-  d.chemical.compounds[1].name = "Beta-OH";
-  d.chemical.compounds[2].name = "Gamma acid";
+  d.chemical.compounds[1].name = common::BlankPadded("Beta-OH", 20);
+  d.chemical.compounds[2].name = common::BlankPadded("Gamma acid", 20);
   d.chemical.compounds[1].molecular_wgt = 100.0f;
   d.chemical.compounds[2].molecular_wgt = -1.0f;
   d.chemical.compounds[0].aging_integers = {1, 2, 3, 4, 5};
@@ -227,7 +228,7 @@ TEST_F(MasterWqxTest, GeneralWriterDiffersAndReadsBack) {
   std::istringstream in(ReadAll(Path()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
-  EXPECT_EQ(lines[4], "CROP           : 9");
+  EXPECT_EQ(lines[4], "CROP           :  9");
   EXPECT_EQ(lines[5], "SCENARIO       : 1010");
   EXPECT_EQ(lines[39].substr(17, 8), "   1.000");  // three-decimal rate
   EXPECT_EQ(lines[46], "DEGR. FACTORS  :");
