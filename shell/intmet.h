@@ -39,6 +39,8 @@ struct RuleParameters {
   int32_t spare = 0;  // always 0
   float c = 1.0f;     // C: cm of rain the wet period must exceed
   float a = 0.2f;     // A: cm of rain the day and its neighbours must stay below
+
+  bool operator==(const RuleParameters&) const = default;
 };
 
 /// Application window of one scenario, as the import reads it.
@@ -46,6 +48,8 @@ struct ApplicationWindow {
   int32_t first = 0;     // F(s): first possible application day (Julian)
   int32_t last = 0;      // Lst(s): last possible day, already raised by 365 when not after F
   int32_t interval = 0;  // MI(s): minimum interval between applications (days)
+
+  bool operator==(const ApplicationWindow&) const = default;
 };
 
 /// The records the timing rules read and leave. Scenario Rs is index s-1;
@@ -77,6 +81,8 @@ struct TimingRecords {
   std::array<int32_t, kTimingScenarios> dae{};
   /// The rule parameter sets of the run (mti1, mtr1a to mtr1d).
   std::array<RuleParameters, kTimingScenarios> rules{};
+
+  bool operator==(const TimingRecords&) const = default;
 };
 
 /// What the timing rules take from the input generator's tables.
