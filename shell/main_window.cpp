@@ -44,7 +44,7 @@ void ShowOptions(ShellState& state) {
 /// The project directory is shown in the main window and published.
 void AdoptProjectDir(ShellState& state) {
   state.kit.WDialogSelect(kMainDialog);
-  state.kit.WDialogPutString(kMainProjectDir, state.cdrv.project_dir);
+  PutProjectDir(state, state.cdrv.project_dir);
   RewriteCurdir(state);
 }
 
@@ -89,7 +89,7 @@ void SelectProjectDir(ShellState& state) {
   int size = 0;
   state.kit.iosfileinfo(ProjectDirTrimmed(state) + "\\vask.prj", size);
   if (size == -1) {
-    state.kit.WDialogPutString(kMainProjectDir, state.cdrv.project_dir);
+    PutProjectDir(state, state.cdrv.project_dir);
     RewriteCurdir(state);
   } else {
     ShowOptions(state);
@@ -120,7 +120,7 @@ void CopyProject(ShellState& state) {
 
 void RestoreProject(ShellState& state) {
   const std::vector<std::string> names = ListProjectDir(state, "", kRestoreCapacity);
-  state.kit.WDialogPutString(kMainProjectDir, state.cdrv.project_dir);
+  PutProjectDir(state, state.cdrv.project_dir);
   RewriteCurdir(state);
   const std::string dir = ProjectDirTrimmed(state);
   for (const std::string& name : names) {
@@ -156,7 +156,7 @@ void StartFromOptions(ShellState& state, std::string_view filter, std::string_vi
     Warning(state, missing);
     return;
   }
-  state.kit.WDialogPutString(kMainProjectDir, state.cdrv.project_dir);
+  PutProjectDir(state, state.cdrv.project_dir);
   RewriteCurdir(state);
   StartProgram(state, command);
 }

@@ -202,7 +202,7 @@ void RecallScenario(ShellState& state) {
   // Without a readable selected row there is nothing to recall.
   if (common::TrimmedLength(state.scenman.recalled_dir) == 0) return;
   state.kit.WDialogSelect(kMainDialog);
-  state.kit.WDialogPutString(kMainProjectDir, state.scenman.recalled_dir);
+  PutProjectDir(state, state.scenman.recalled_dir);
   state.cdrv.project_dir = common::BlankPadded(state.scenman.recalled_dir, kProjectDirLength);
   RewriteCurdir(state);
 }

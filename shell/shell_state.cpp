@@ -8,6 +8,10 @@ bool IsUnset(std::string_view project_dir) {
   return common::CompareBlankPadded(project_dir, kUnset) == 0;
 }
 
+void PutProjectDir(ShellState& state, std::string_view project_dir) {
+  state.kit.WDialogPutString(1014, common::Trimmed(project_dir));
+}
+
 std::string InstallPath(const ShellState& state, std::string_view suffix) {
   std::string path = state.cdrv.drive;
   path += "\\BLENK\\VASK";

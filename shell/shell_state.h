@@ -58,6 +58,10 @@ struct ShellState {
 /// True when the project directory is "Unset" (exactly, blanks after it only).
 bool IsUnset(std::string_view project_dir);
 
+/// Puts a project directory into field 1014 of the current dialog (101),
+/// without its trailing blanks so that the field shows its beginning.
+void PutProjectDir(ShellState& state, std::string_view project_dir);
+
 /// The installation folder path with `suffix` appended ("C:" + "\BLENK\VASK" + suffix).
 std::string InstallPath(const ShellState& state, std::string_view suffix);
 

@@ -74,7 +74,7 @@ void ReadStartDir(ShellState& state) {
     state.units.Read(kConfigUnit, Format("A120"), in);
     state.units.Close(kConfigUnit);
   }
-  state.kit.WDialogPutString(kMainProjectDir, state.cdrv.project_dir);
+  PutProjectDir(state, state.cdrv.project_dir);
   if (opened != IoStatus::kOk) {
     state.units.Open(kConfigUnit, path, OpenMode::kOpenOrCreate);
     state.cdrv.project_dir = common::BlankPadded(kUnset, kProjectDirLength);
@@ -82,7 +82,7 @@ void ReadStartDir(ShellState& state) {
     out << state.cdrv.project_dir;
     state.units.Write(kConfigUnit, Format("A120"), out);
     state.units.Close(kConfigUnit);
-    state.kit.WDialogPutString(kMainProjectDir, state.cdrv.project_dir);
+    PutProjectDir(state, state.cdrv.project_dir);
   }
 }
 
