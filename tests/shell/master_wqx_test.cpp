@@ -43,8 +43,18 @@ class MasterWqxTest : public ::testing::Test {
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    // The writers build Windows-form names ("<dir>\MASTER.WQX").
+    common::SetPathMapper([](std::string_view path, bool) {
+      std::string host(path);
+      for (char& ch : host)
+        if (ch == '\\') ch = '/';
+      return host;
+    });
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    common::SetPathMapper(nullptr);
+    fs::remove_all(dir_);
+  }
 
   std::string Path() const { return (dir_ / "MASTER.WQX").string(); }
 
@@ -228,6 +238,7 @@ TEST_F(MasterWqxTest, GeneralWriterDiffersAndReadsBack) {
   std::istringstream in(ReadAll(Path()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+  ASSERT_EQ(lines.size(), 46u + 1u + 9u) << ReadAll(Path());
   EXPECT_EQ(lines[4], "CROP           :  9");
   EXPECT_EQ(lines[5], "SCENARIO       : 1010");
   EXPECT_EQ(lines[39].substr(17, 8), "   1.000");  // three-decimal rate
