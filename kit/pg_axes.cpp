@@ -13,12 +13,12 @@ namespace kit {
 
 // ---- Pure scale helpers (pg_scale.h) ------------------------------------------
 
-std::vector<double> LinearTicks(double lo, double hi) {
+std::vector<double> LinearTicks(double lo, double hi, double min_step) {
   std::vector<double> ticks;
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return ticks;
   // The smallest step of 1, 2 or 5 times a power of ten that gives at most
   // eight intervals.
-  double raw = (hi - lo) / 8;
+  double raw = std::max((hi - lo) / 8, min_step);
   double power = std::pow(10.0, std::floor(std::log10(raw)));
   double step = power;
   for (double m : {1.0, 2.0, 5.0, 10.0}) {
@@ -132,6 +132,10 @@ struct ScaleDrawer {
         if (v >= mn - tol && v <= mx + tol && (!a.log || v > 0)) t.push_back(v);
     } else if (a.log) {
       t = DecadeTicks(mn, mx);
+    } else if (x_axis && s.BarGraph() && s.nvalues > 1) {
+      // The automatic ticks of a bar graph stand on values, not between them.
+      double lo_v = std::min(s.ux1, s.ux2), hi_v = std::max(s.ux1, s.ux2);
+      t = LinearTicks(lo_v, hi_v, std::abs(s.SlotWidth()));
     } else {
       t = LinearTicks(mn, mx);
     }

@@ -8,8 +8,9 @@
 namespace kit {
 
 /// Ticks at the smallest step of 1, 2 or 5 times a power of ten that gives
-/// at most eight intervals over [lo, hi], every tick inside the range.
-std::vector<double> LinearTicks(double lo, double hi);
+/// at most eight intervals over [lo, hi] and is at least `min_step`, every
+/// tick inside the range.
+std::vector<double> LinearTicks(double lo, double hi, double min_step = 0);
 /// The powers of ten inside [lo, hi] (lo > 0).
 std::vector<double> DecadeTicks(double lo, double hi);
 /// Fewest decimal places (0 to 6) that write every tick exactly.

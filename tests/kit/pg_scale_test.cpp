@@ -33,6 +33,12 @@ TEST(PgScaleHelpers, LinearTicks) {
   }
 }
 
+TEST(PgScaleHelpers, LinearTicksWithASmallestStep) {
+  // Four bar values 1 to 4: whole values only.
+  EXPECT_EQ(LinearTicks(1, 4, 1), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(LinearTicks(1, 4), (std::vector<double>{1, 1.5, 2, 2.5, 3, 3.5, 4}));
+}
+
 TEST(PgScaleHelpers, DecadeTicks) {
   EXPECT_EQ(DecadeTicks(1e-6, 10).size(), 8u);
   EXPECT_EQ(DecadeTicks(2e-6, 9).size(), 6u);  // 1E-05 to 1
@@ -141,7 +147,7 @@ TEST_F(PgScale, BottomScaleBeforeAndTopScaleAfterTheGivenPositions) {
   g.ipgxuserscale(peryear);
   std::size_t before = Texts(g.screen()).size();
   g.ipgxscaletop("I");
-  // The automatic ticks of 74.5 to 94.5, then 14 inside ticks of 81 to 94.
+  // The automatic ticks of 75 to 94 (on values), then 14 inside ticks of 81 to 94.
   EXPECT_EQ(Texts(g.screen()), (std::vector<std::string>{"75", "80", "85", "90"}));
   EXPECT_EQ(before, 4u);
   EXPECT_EQ(Lines().size(), 4u + 14u);
