@@ -555,6 +555,9 @@ TEST(Layout, ParsesTheNotation) {
   EXPECT_EQ(Write("( i 2 , f5 . 1 )", [] { OutList o; o << 5 << 1.5f; return o; }()),
             std::vector<std::string>{" 5  1.5"});
   EXPECT_EQ(Write("(5(/),17X,9I1)", [] { OutList o; o << 1 << 2; return o; }()).size(), 6u);
+  // A count built at run time may be 0: the item then stands for nothing.
+  EXPECT_EQ(Write("(A2,0I10,0(\"-\"),0X,\"z\")", [] { OutList o; o << "ab"; return o; }()),
+            std::vector<std::string>{"abz"});
   const RecordFormat f = RecordFormat::Parse("(A2,3(I1,F5.2),\"x\")");
   ASSERT_EQ(f.items().size(), 3u);
   EXPECT_EQ(f.items()[1].kind, EditItem::Kind::kGroup);
