@@ -45,7 +45,7 @@ new_tree() {
 #!/bin/sh
 exec 2>/dev/null
 n=\$(basename "\$0")
-{ echo "\$n \$*"; cat "$VASK/CURDIR.INI"; } > "$STARTED/\$n.tmp" && mv "$STARTED/\$n.tmp" "$STARTED/\$n"
+{ echo "\$n\${*:+ \$*}"; cat "$VASK/CURDIR.INI"; } > "$STARTED/\$n.tmp" && mv "$STARTED/\$n.tmp" "$STARTED/\$n"
 STANDIN
     chmod +x "$VASK/$program"
   done
