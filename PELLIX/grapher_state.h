@@ -153,7 +153,7 @@ struct GrapherState {
   int nscn = 0;                    ///< names in scnlist
   TextArray<9, 80> tablist;        ///< summary table files (*.TAB)
   int ntab = 0;                    ///< names in tablist
-  std::string tabfile = std::string(80, ' ');  ///< table file chosen in DOS-Tables
+  std::string tabfile;  ///< table file chosen in DOS-Tables, the whole path as chosen
 
   LoaderStore loader;  ///< the loader's annual values
   ViewStore views;     ///< the views' working columns and carried-over bounds

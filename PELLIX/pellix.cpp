@@ -27,7 +27,7 @@ constexpr int kTableViewUnit = 88;
 constexpr int kRootWindowOptions = 39;
 
 /// A chosen summary table path is kept whole, whatever its length.
-constexpr size_t kChosenPathCapacity = 1024;
+constexpr size_t kChosenPathCapacity = 4096;
 
 bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projdir, "Unset") == 0; }
 
@@ -293,7 +293,7 @@ void DosTables(GrapherState& st) {
   k.WSelectFile("Summary Tables |*.TAB|", 0, chosen, "DOS Tables");
   if (k.winfodialog(kit::kExitButtonCommon) != kit::kCommonOk) return;
   const std::string path(common::Trimmed(chosen));
-  common::AssignBlankPadded(st.tabfile, path);
+  st.tabfile = path;
 
   // The file stays open (shared) while the viewer shows it; a name typed in
   // the dialog that does not exist is created empty.
