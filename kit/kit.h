@@ -256,7 +256,8 @@ class Kit {
 
   // --- operating-system services
 
-  /// Starts a command line without waiting: no shell, words split on blanks,
+  /// Starts a command line without waiting: no shell, words split on blanks
+  /// (a double-quoted part stays one word, blanks included),
   /// the first resolved through the path mapping, working directory the kit's.
   void IOsCommand(std::string_view command, int flags = 0);
   void IOsCopyFile(std::string_view from, std::string_view to);
