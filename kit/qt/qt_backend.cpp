@@ -49,6 +49,10 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 
 std::string S(const QString& s) { return s.toStdString(); }
 
+}  // namespace
+
+namespace qt {
+
 QApplication* EnsureApplication() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
   static int argc = 1;
@@ -56,10 +60,6 @@ QApplication* EnsureApplication() {
   static char* argv[] = {name, nullptr};
   return new QApplication(argc, argv);
 }
-
-}  // namespace
-
-namespace qt {
 
 QPixmap PictureOf(const PictureResource& pic) {
   QPixmap pixmap;
@@ -172,7 +172,7 @@ class DialogWindow : public QDialog {
 
 class QtBackend final : public Backend {
  public:
-  explicit QtBackend(Kit::Impl& kit) : Backend(kit) { EnsureApplication(); }
+  explicit QtBackend(Kit::Impl& kit) : Backend(kit) { qt::EnsureApplication(); }
 
   ~QtBackend() override {
     for (auto& [id, w] : dialogs_) delete w;

@@ -2,6 +2,7 @@
 // screenshot tool.
 #pragma once
 
+#include <QApplication>
 #include <QPixmap>
 #include <QSizeF>
 #include <QStringList>
@@ -12,6 +13,9 @@
 #include "kit/resources.h"
 
 namespace kit::qt {
+
+/// The application object, made on first use (the kit's Qt side needs one).
+QApplication* EnsureApplication();
 
 /// The picture of a resource: PNG data, XPM lines, or its shapes drawn.
 QPixmap PictureOf(const PictureResource& picture);

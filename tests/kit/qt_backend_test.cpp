@@ -255,6 +255,7 @@ TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
 }
 
 TEST(QtHelpersTest, NameFiltersAndPictures) {
+  qt::EnsureApplication();
   EXPECT_EQ(qt::NameFilters("Summary Tables |*.TAB|"),
             QStringList{"Summary Tables (*.TAB *.tab)"});
   EXPECT_EQ(qt::NameFilters("Windows Metafile |*.WMF|"),
