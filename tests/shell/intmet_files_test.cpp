@@ -1,0 +1,260 @@
+// The timing rules on files: met files read through the record layer (with
+// and without the 29-record header), the refusals of met files the search
+// cannot use, and a whole run from PLCROP.DAT, SCEN.DAT and the met files of
+// an installation drive to JOV.TXT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/record_file.h"
+#include "shell/druv_tables.h"
+#include "shell/intmet.h"
+#include "shell/met_file.h"
+#include "tests/shell/druv_fixture.h"
+
+namespace {
+
+using shell::MetPrecipitation;
+using shell::MetStatus;
+using shell_test::Put;
+using shell_test::PutRight;
+using shell_test::TempDrive;
+
+/// One data record, 1X, 3I2, 5F10.0 (the year as two digits).
+std::string MetRecord(int month, int day, int year, const std::string& rain) {
+  char head[16];
+  std::snprintf(head, sizeof head, " %2d%2d%2d", month, day, year % 100);
+  std::string record = head;
+  record += std::string(10 - rain.size(), ' ') + rain;
+  record += "      12.5      -3.1       0.0     250.0";  // read, not used
+  return record;
+}
+
+/// The records of `years` calendar years from 1975, every day dry except
+/// that the first record of the first year holds `first_rain`.
+std::vector<std::string> CalendarYears(int years, const std::string& first_rain = "0.00") {
+  static const int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::vector<std::string> records;
+  for (int y = 1975; y < 1975 + years; ++y) {
+    for (int m = 1; m <= 12; ++m) {
+      const int length = kLengths[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0);
+      for (int d = 1; d <= length; ++d) {
+        records.push_back(MetRecord(m, d, y, records.empty() ? first_rain : "0.00"));
+      }
+    }
+  }
+  return records;
+}
+
+std::string Lines(const std::vector<std::string>& records) {
+  std::string text;
+  for (const std::string& r : records) text += r + "\r\n";
+  return text;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class MetFileTest : public testing::Test {
+ protected:
+  MetStatus Read(const std::string& content) {
+    drive_.Write("MET/TEST.MET", content);
+    return shell::ReadMetFile(units_, shell::kMetUnit, "C:\\BLENK\\VASK\\MET\\TEST.MET", met_).status;
+  }
+  TempDrive drive_;
+  common::UnitTable units_;
+  MetPrecipitation met_;
+};
+
+TEST_F(MetFileTest, DataBeginAtRecordOneWithoutHeader) {
+  ASSERT_EQ(Read(Lines(CalendarYears(20, "0.70"))), MetStatus::kOk);
+  EXPECT_EQ(met_.P(1, 1), 0.7f);
+  EXPECT_EQ(met_.ny, 21);  // twenty complete years
+  EXPECT_EQ(met_.days[1], 366);  // 1976
+  EXPECT_EQ(met_.days[2], 365);
+}
+
+TEST_F(MetFileTest, DataBeginAtRecordThirtyAfterAStarHeader) {
+  // Records 2 to 29 look like data that would close 28 years and carry rain;
+  // none of them may be read.
+  std::vector<std::string> records = {"* header of the weather station"};
+  for (int r = 2; r <= 29; ++r) records.push_back(MetRecord(12, 31, 74, "9.00"));
+  for (const std::string& data : CalendarYears(5, "0.35")) records.push_back(data);
+  ASSERT_EQ(Read(Lines(records)), MetStatus::kOk);
+  EXPECT_EQ(met_.P(1, 1), 0.35f);
+  EXPECT_EQ(met_.ny, 6);
+}
+
+TEST_F(MetFileTest, StarAnywhereButColumnOneIsData) {
+  // " *..." is not a header: record 1 is a data record (month and day blank).
+  std::vector<std::string> records = CalendarYears(1, "0.40");
+  records.insert(records.begin(), " " + std::string(6, ' ') + "      0.25");
+  ASSERT_EQ(Read(Lines(records)), MetStatus::kOk);
+  EXPECT_EQ(met_.P(1, 1), 0.25f);
+  EXPECT_EQ(met_.P(1, 2), 0.40f);
+  EXPECT_EQ(met_.days[0], 366);
+}
+
+TEST_F(MetFileTest, AYearEndsAtThe31December) {
+  // Three records, the second a 31 December: year 1 holds two days, year 2
+  // one; ny is 2 (one complete year plus one).
+  ASSERT_EQ(Read(Lines({MetRecord(12, 30, 75, "0.10"), MetRecord(12, 31, 75, "0.20"),
+                        MetRecord(1, 1, 76, "0.30")})),
+            MetStatus::kOk);
+  EXPECT_EQ(met_.ny, 2);
+  EXPECT_EQ(met_.P(1, 2), 0.2f);
+  EXPECT_EQ(met_.P(2, 1), 0.3f);
+  EXPECT_EQ(met_.P(2, 2), 0.0f);
+}
+
+TEST_F(MetFileTest, RefusesWhatTheStoreCannotHold) {
+  struct Row {
+    const char* name;
+    std::string content;
+    MetStatus status;
+  };
+  std::vector<std::string> long_year;
+  for (int d = 1; d <= 367; ++d) long_year.push_back(MetRecord(1, 1, 75, "0.00"));
+  std::vector<std::string> many_years;
+  for (int y = 1; y <= 66; ++y) {
+    many_years.push_back(MetRecord(1, 1, y, "0.00"));
+    many_years.push_back(MetRecord(12, 31, y, "0.00"));
+  }
+  std::vector<std::string> just_66 = many_years;
+  many_years.push_back(MetRecord(1, 1, 67, "0.00"));
+  std::vector<std::string> header_only = {"*"};
+  for (int r = 2; r <= 29; ++r) header_only.push_back("header");
+  const std::vector<Row> rows = {
+      {"empty file", "", MetStatus::kNoData},
+      {"header only", Lines(header_only), MetStatus::kNoData},
+      {"header cut short", "*\r\nline 2\r\nline 3\r\n", MetStatus::kNoData},
+      {"367 records in a year", Lines(long_year), MetStatus::kTooManyDays},
+      {"a record in year 67", Lines(many_years), MetStatus::kTooManyYears},
+      {"66 complete years", Lines(just_66), MetStatus::kOk},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Read(row.content), row.status) << row.name;
+}
+
+TEST_F(MetFileTest, AMissingFileIsReportedAndNotCreated) {
+  const shell::MetReadResult result =
+      shell::ReadMetFile(units_, shell::kMetUnit, "C:\\BLENK\\VASK\\MET\\NONE.MET", met_);
+  EXPECT_EQ(result.status, MetStatus::kMissing);
+  EXPECT_FALSE(std::filesystem::exists(drive_.Vask("MET/NONE.MET")));
+}
+
+// --- a whole run on an installation drive -------------------------------------------
+
+/// PLCROP.DAT with crop record 1 whose scenario block s gives the emergence
+/// date `ddmm[s]` and the met file `met[s]`; SCEN.DAT with four records.
+void WriteTables(const TempDrive& drive, const std::array<std::string, 4>& ddmm,
+                 const std::array<std::string, 4>& met,
+                 const std::array<std::array<int, 6>, 4>& years) {
+  std::string crop(shell::kCropRecordLength, ' ');
+  Put(crop, 1, "Test crop");
+  for (int s = 0; s < 4; ++s) {
+    const int b = 54 + 70 * s;
+    Put(crop, b + 19, ddmm[static_cast<size_t>(s)]);
+    Put(crop, b + 59, met[static_cast<size_t>(s)]);
+  }
+  drive.Write("DRUV/PLCROP.DAT", crop);
+  std::string scen;
+  for (int s = 0; s < 4; ++s) {
+    std::string record(shell::kScenarioRecordLength, ' ');
+    Put(record, 1, "R" + std::to_string(s + 1));
+    for (int k = 0; k < 6; ++k) {
+      PutRight(record, 22 + 5 * k, 26 + 5 * k,
+               std::to_string(years[static_cast<size_t>(s)][static_cast<size_t>(k)]));
+    }
+    scen += record;
+  }
+  drive.Write("DRUV/SCEN.DAT", scen);
+}
+
+class IntmetRunTest : public testing::Test {
+ protected:
+  IntmetRunTest() {
+    std::filesystem::create_directories(drive_.root() / "C" / "proj");
+    // R2 selected: emergence 25 March (84), window 59..88, interval 7, met
+    // file R2.MET; class 3 with the next-year flag picks 1975 + 1: year 2.
+    WriteTables(drive_, {"    ", "2503", "    ", "    "}, {"", "R2.MET", "", ""},
+                {{{1980, 1981, 1982, 0, 0, 0}, {1976, 1977, 1975, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                  {0, 0, 0, 0, 0, 0}}});
+    records_.i1scen = {0, 1, 0, 0};
+    records_.i1prop = 1;
+    records_.int01[1] = {59, 88, 7};
+  }
+  shell::TimingResult Run() {
+    return shell::intmet(units_, "C:", "C:\\proj   ", 1, records_, nullptr);
+  }
+  std::filesystem::path Jov() const { return drive_.root() / "C" / "proj" / "JOV.TXT"; }
+
+  TempDrive drive_;
+  common::UnitTable units_;
+  shell::TimingRecords records_;
+};
+
+TEST_F(IntmetRunTest, WritesTheReportOfAWholeRun) {
+  // Twenty dry years: every day is forced; year 2 (1976) starts on 59 + 1,
+  // the day shown as 29-Feb-1976. The report is the hand-written one.
+  drive_.Write("MET/R2.MET", Lines(CalendarYears(20)));
+  drive_.Write("../../proj/JOV.TXT", std::string(5000, 'x'));  // a longer old report
+  const shell::TimingResult result = Run();
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(ReadBytes(Jov()), ReadBytes(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
+  EXPECT_EQ(records_.jd[1][1], 60);
+  EXPECT_EQ(records_.ay[1][1], 76);
+  EXPECT_EQ(records_.sel[1], 2);
+}
+
+TEST_F(IntmetRunTest, ReadsAMetFileWithAHeader) {
+  std::vector<std::string> records = {"*LOCATION R2"};
+  for (int r = 2; r <= 29; ++r) records.push_back("* remark " + std::to_string(r));
+  for (const std::string& data : CalendarYears(20)) records.push_back(data);
+  drive_.Write("MET/R2.MET", Lines(records));
+  const shell::TimingResult result = Run();
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(ReadBytes(Jov()), ReadBytes(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
+}
+
+TEST_F(IntmetRunTest, RefusesMetFilesItCannotUse) {
+  struct Row {
+    const char* name;
+    const char* content;  // nullptr: no file
+    std::string message;
+  };
+  const std::string path = "C:\\BLENK\\VASK\\MET\\R2.MET";
+  const std::string five_years = Lines(CalendarYears(5));
+  std::string nineteen_and_a_half = Lines(CalendarYears(20));
+  nineteen_and_a_half.resize(nineteen_and_a_half.size() / 40 * 39);
+  nineteen_and_a_half.resize(nineteen_and_a_half.rfind("\r\n") + 2);
+  const std::vector<Row> rows = {
+      {"missing", nullptr, "Met file " + path + " of scenario R2 does not exist."},
+      {"empty", "", "Met file " + path + " of scenario R2 holds no weather records."},
+      {"five years", five_years.c_str(),
+       "Met file " + path + " of scenario R2 holds 5 complete years; the timing rules need 20."},
+      {"nineteen years and a part", nineteen_and_a_half.c_str(),
+       "Met file " + path + " of scenario R2 holds 19 complete years; the timing rules need 20."},
+  };
+  for (const Row& row : rows) {
+    std::filesystem::remove(drive_.Vask("MET/R2.MET"));
+    if (row.content != nullptr) drive_.Write("MET/R2.MET", row.content);
+    const shell::TimingRecords before = records_;
+    const shell::TimingResult result = Run();
+    EXPECT_FALSE(result.ok) << row.name;
+    EXPECT_EQ(result.message, row.message) << row.name;
+    EXPECT_TRUE(records_ == before) << row.name;
+    EXPECT_FALSE(std::filesystem::exists(Jov())) << row.name;
+    EXPECT_EQ(std::filesystem::exists(drive_.Vask("MET/R2.MET")), row.content != nullptr)
+        << row.name;
+  }
+}
+
+}  // namespace
