@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real k5m on the Qt backend under Xvfb: screenshots of the start view
+# The real k5m on the Qt backend under Xvfb, on a demo result set: screenshots of the start view
 # (10), the hydrology graph (13) and the seasonal graph (18) reached through
 # the Graphs menu, each failing when blank; then Print of the start view and
 # of the mass-balance table on a CUPS PDF printer, read back with pdftotext.
@@ -13,8 +13,9 @@ for tool in Xvfb xdotool import identify pdftotext; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup)"
 done
 
-k5m_project PROJ 1111
-k5m_scenario R1a.scn AAAA 3 'R1 scen'
+# A demo installation whose current project holds model results.
+drives=$tmp/demo
+"$build/tools/mkdemo" "$drives" --with-results >/dev/null || fail "mkdemo failed"
 shots=$build/screenshots
 mkdir -p "$shots"
 
@@ -39,7 +40,7 @@ for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # start_k5m: the grapher on the Qt backend; sets $win to its window.
 start_k5m() {
   rm -f "$log"
-  (cd "$tmp" && VASK_KIT=qt VASK_KIT_LOG="$log" VASK_DRIVES="$tmp/drives" \
+  (cd "$tmp" && VASK_KIT=qt VASK_KIT_LOG="$log" VASK_DRIVES="$drives" \
      QT_QPA_PLATFORM=xcb exec "$k5m" >"$tmp/k5m.out" 2>&1) &
   k5m_pid=$!
   win=
