@@ -1,0 +1,182 @@
+// The view routines as the dispatcher calls them, on a headless kit: each sets
+// its view number and draws its page on the device that idevice names.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "PELLIX/grapher_state.h"
+#include "PELLIX/views.h"
+#include "kit/graphics.h"
+#include "kit/kit.h"
+#include "kit/resources.h"
+#include "view_fixture.h"
+
+namespace pellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// A loaded three-compound scenario on a headless kit in a folder of its own.
+class ViewRoutines : public ::testing::Test {
+ protected:
+  void Start(const std::string& script = "") {
+    char tmpl[] = "/tmp/view_routines_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    kit::KitOptions o;
+    o.backend = "headless";
+    o.drives = (dir_ / "drives").string();
+    o.working_dir = (dir_ / "work").string();
+    fs::create_directories(o.drives);
+    fs::create_directories(o.working_dir);
+    o.script = (dir_ / "script.txt").string();
+    std::ofstream(o.script) << script;
+    o.log = (dir_ / "log.jsonl").string();
+    o.install_hooks = false;
+    o.exit_process = false;
+    kit_ = kit::CreateKit(resources_, o);
+    st_ = std::make_unique<GrapherState>();
+    testing::FillThreeCompound(*st_);
+    st_->kit = kit_.get();
+    st_->projdir = common::BlankPadded(dir_.string(), 255);
+    st_->ndays = 398;
+    st_->winstart = 32;
+    st_->winlen = 181;
+    for (int n = 1; n <= 398; ++n) {
+      st_->dayrec(4, n) = 0.001f * n;
+      st_->dayrec(10, n) = n % 3 == 0 ? 1.0f : 0.0f;
+    }
+    st_->nrec80 = 3;
+    for (int i = 1; i <= 3; ++i)
+      for (int c = 1; c <= 3; ++c) st_->val80(i, 3, c) = static_cast<float>(i + c);
+  }
+  void TearDown() override {
+    kit_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  bool ScreenHas(std::string_view text) const {
+    for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(kit_->gr().screen()))
+      if (t.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Log() const { return ReadAll(dir_ / "log.jsonl"); }
+
+  fs::path dir_;
+  kit::Resources resources_;
+  std::unique_ptr<kit::Kit> kit_;
+  std::unique_ptr<GrapherState> st_;
+};
+
+struct RoutineCase {
+  int view;
+  std::function<void(GrapherState&)> draw;
+  const char* text;  // a text of its page
+};
+
+const RoutineCase kRoutines[] = {
+    {1, [](GrapherState& s) { cn20_1(s, 1); }, "Annual Average Concentration at Bottom of Soil Core"},
+    {2, [](GrapherState& s) { cn20_2(s, 2); }, "Biennial Average Concentration at 1 Meter"},
+    {3, [](GrapherState& s) { ms20_1(s, 1); }, "Annual Mass Balance at Bottom of Soil Core (g/ha)"},
+    {4, [](GrapherState& s) { ms20_2(s, 3); }, "Triennial Average Mass Balance at 1 Meter (g/ha)"},
+    {5, [](GrapherState& s) { hy20_1(s, 2); }, "Biennial Avverage of Selected Hydrologic Outputs (mm)"},
+    {6, c70, "80th Percentile Average Annual Concentration at 1 Meter Depth"},
+    {7, pgann2, "Annual Average Concentration Leached at 1 Meter"},
+    {8, pgann1, "Annual Average Concentration Leached at Bottom of Soil Core"},
+    {9, pgms2, "Annual Mass Balance at 1 Meter"},
+    {10, pgms1, "Annual Mass Balance at Bottom of Soil Core"},
+    {11, pghyd1, "Annual Hydrology Summary at 1 Meter"},
+    {12, pgann3, "Comparison of 80th Percentile Annual Average Outflow"},
+    {13, pghyd2, "Annual Hydrology Summary at Bottom of Soil Core"},
+    {14, pgprcp, "Precipitation (cm)"},
+    {15, pgrunf, "Day"},
+    {16, pgsedl, "Precipitation (cm)"},
+    {17, pgevnt, "Flux (mg)"},
+    {18, season, "Seasonal VASK Loading to ZEBROL"},
+};
+
+TEST_F(ViewRoutines, EachSetsItsNumberAndDrawsItsPage) {
+  Start();
+  for (const RoutineCase& c : kRoutines) {
+    st_->intc.iview = 0;
+    c.draw(*st_);
+    EXPECT_EQ(st_->intc.iview, c.view);
+    if (c.view == 15) continue;  // view 15 draws no axis labels; its scale numbers vary
+    EXPECT_TRUE(ScreenHas(c.text)) << "view " << c.view << " lacks " << c.text;
+  }
+}
+
+TEST_F(ViewRoutines, SeasonWritesTwoDebugLinesPerDay) {
+  Start();
+  season(*st_);
+  season(*st_);  // every drawing adds its lines
+  const std::string debug = ReadAll(dir_ / "work" / "debug.txt");
+  size_t lines = 0;
+  for (char ch : debug) lines += ch == '\n';
+  EXPECT_EQ(lines, 2u * 2u * 181u);
+  EXPECT_TRUE(debug.starts_with("I=32\r\nDLY10=0.0000E+00\r\nI=33\r\n")) << debug.substr(0, 40);
+  EXPECT_NE(debug.find("I=33\r\nDLY10=0.1000E+01\r\n"), std::string::npos);
+}
+
+TEST_F(ViewRoutines, PrintOfAGraphLeavesTheScreenAlone) {
+  Start();
+  pgms1(*st_);
+  const kit::DisplayList before = kit_->gr().screen();
+  st_->intc.idevice = 2;
+  season(*st_);
+  st_->intc.idevice = 1;
+  EXPECT_EQ(kit_->gr().screen(), before);
+  EXPECT_FALSE(kit_->gr().job_open());
+  EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
+  EXPECT_EQ(Log().find("\"ev\":\"dialog\""), std::string::npos);
+}
+
+TEST_F(ViewRoutines, PrintOfATableClearsTheWindowFirst) {
+  Start();
+  pgms1(*st_);
+  st_->intc.idevice = 2;
+  ms20_1(*st_, 1);
+  st_->intc.idevice = 1;
+  // The window keeps only the clear that came before the job.
+  EXPECT_EQ(kit_->gr().screen().size(), 1u);
+  EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
+}
+
+TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
+  Start("answer cancel\n");
+  st_->intc.idevice = 3;
+  pgms1(*st_);
+  st_->intc.idevice = 1;
+  EXPECT_TRUE(ScreenHas("Annual Mass Balance at Bottom of Soil Core"));
+  EXPECT_FALSE(kit_->gr().job_open());
+  EXPECT_EQ(Log().find("\"device\":\"metafile\""), std::string::npos);
+  // The dialog started in the project folder with an empty name.
+  EXPECT_EQ(common::Trimmed(st_->metafile), dir_.string() + "\\");
+}
+
+TEST_F(ViewRoutines, ConfirmedExportWritesTheNamedMetafile) {
+  char tmpl[] = "/tmp/view_export_XXXXXX";
+  const fs::path out = mkdtemp(tmpl);
+  Start("answer ok \"" + (out / "page").string() + "\"\n");
+  st_->intc.idevice = 3;
+  hy20_1(*st_, 1);
+  st_->intc.idevice = 1;
+  EXPECT_TRUE(fs::exists(out / "page.WMF"));
+  EXPECT_GT(fs::file_size(out / "page.WMF"), 0u);
+  EXPECT_NE(Log().find("\"title\":\"Save a Table\""), std::string::npos);
+  fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace pellix
