@@ -31,16 +31,22 @@ print(sum(1 for p in page["list"] if p["k"] == "line" and p["c"] == "#ff0000" an
 PY
 }
 pages_of() { grep -c "\"ev\":\"page\",\"device\":\"$1\"" "$log" || true; }
+# has_text N DEVICE TEXT: page N of DEVICE holds a text that is TEXT (trailing
+# blanks ignored). The texts of a page are taken from the log once per run.
 has_text() {
-  page_texts "$1" "$2" | sed 's/ *$//' | grep -qxF -- "$3" || fail "page $1 of $2 lacks: $3"
+  local cache=$tmp/texts_${1}_$2
+  [ -f "$cache" ] || page_texts "$1" "$2" | sed 's/ *$//' > "$cache"
+  grep -qxF -- "$3" "$cache" || fail "page $1 of $2 lacks: $3"
 }
+# run SCRIPT-TEXT: k5m_run, forgetting the texts of the previous run.
+run() { rm -f "$tmp"/texts_*; k5m_run "$1"; }
 logged() { grep -qxF -- "$1" "$log" || fail "missing: $1"; }
 
 k5m_project PROJ 1111
 k5m_scenario R1a.scn AAAA 3 'R1 scen'
 
 # The start view, drawn at start-up before any step.
-k5m_run $'menu 40002'
+run $'menu 40002'
 [ "$status" -eq 0 ] || fail "status $status"
 [ "$(pages_of screen)" -ge 1 ] || fail "nothing drawn at start-up"
 for t in "Annual Mass Balance at Bottom of Soil Core" "CROP: Maize  SCENARIO: COMPOUND-0/R1 scen" \
@@ -49,7 +55,7 @@ for t in "Annual Mass Balance at Bottom of Soil Core" "CROP: Maize  SCENARIO: CO
 done
 
 # The hydrology graph: both panels, the key and the title.
-k5m_run $'menu 40023\nmenu 40002'
+run $'menu 40023\nmenu 40002'
 for t in "Annual Hydrology Summary at Bottom of Soil Core" "Water Balance (mm)" \
          "Precipitation (mm)" "Period" "Leachate" "ET" "Runoff"; do
   has_text -1 screen "$t"
@@ -57,16 +63,16 @@ done
 hydrology=$(page_texts -1 screen)
 
 # A compound change redraws view 13 unchanged (the water is the parent's).
-k5m_run $'menu 40023\nmenu 40011\nset 101 1007 2\npush 101 1\nmenu 40002'
+run $'menu 40023\nmenu 40011\nset 101 1007 2\npush 101 1\nmenu 40002'
 [ "$(page_texts -1 screen)" = "$hydrology" ] || fail "the hydrology graph changed with the compound"
 
 # ... and view 10 with the bars and the name of the new compound.
-k5m_run $'menu 40011\nset 101 1007 3\npush 101 1\nmenu 40002'
+run $'menu 40011\nset 101 1007 3\npush 101 1\nmenu 40002'
 has_text -1 screen "CROP: Maize  SCENARIO: COMPOUND-2/R1 scen"
 
 # The seasonal graph: a window of 181 days (1976 is a leap year); every day
 # is marked (element 10 is 1100 + day), so 181 red bars and 362 debug lines.
-k5m_run $'menu 40013\nmenu 40002'
+run $'menu 40013\nmenu 40002'
 has_text -1 screen "Seasonal VASK Loading to ZEBROL"
 has_text -1 screen "Julian Day"
 has_text -1 screen "Mass of pesticide in runoff and sediment (g/ha)"
@@ -85,7 +91,7 @@ awk 'NR > 1 { sub(/\r$/, "") }
 
 # Print of the seasonal graph: one printer page, nothing drawn on the
 # screen after the start-up, and the day lines written again.
-k5m_run $'menu 40013\nmenu 40024\nmenu 40002'
+run $'menu 40013\nmenu 40024\nmenu 40002'
 [ "$(pages_of printer)" -eq 1 ] || fail "printer pages: $(pages_of printer)"
 has_text 1 printer "Seasonal VASK Loading to ZEBROL"
 python3 - "$log" <<'PY' || fail "the screen was redrawn by Print"
@@ -97,14 +103,14 @@ PY
 [ "$(wc -l < "$debug")" -eq 725 ] || fail "debug lines after print: $(wc -l < "$debug")"
 
 # Export of the start view cancelled: the graph is drawn on the screen again.
-k5m_run $'answer cancel\nmenu 40001\nmenu 40002'
+run $'answer cancel\nmenu 40001\nmenu 40002'
 logged '{"ev":"dialog","kind":"save","title":"Save a Graph","filter":"Windows Metafile |*.WMF|","name":"C:\\PROJ\\","answer":"cancel"}'
 [ "$(pages_of metafile)" -eq 0 ] || fail "a metafile page after a cancel"
 [ "$(pages_of screen)" -ge 2 ] || fail "the graph was not drawn again"
 has_text -1 screen "Annual Mass Balance at Bottom of Soil Core"
 
 # Export of the seasonal graph confirmed: the metafile holds its title.
-k5m_run $'menu 40013\nanswer ok "C:\\PROJ\\season"\nmenu 40001\nmenu 40002'
+run $'menu 40013\nanswer ok "C:\\PROJ\\season"\nmenu 40001\nmenu 40002'
 [ -s "$proj/season.WMF" ] || fail "season.WMF not written"
 has_text 1 metafile "Seasonal VASK Loading to ZEBROL"
 echo PASS

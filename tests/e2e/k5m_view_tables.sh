@@ -24,10 +24,15 @@ PY
 # logged LINE: the log holds exactly this line (backslashes as written).
 logged() { grep -qxF -- "$1" "$log" || fail "missing: $1"; }
 pages_of() { grep -c "\"ev\":\"page\",\"device\":\"$1\"" "$log" || true; }
-# has_text N DEVICE TEXT: page N of DEVICE holds a text that is TEXT (trailing blanks ignored).
+# has_text N DEVICE TEXT: page N of DEVICE holds a text that is TEXT (trailing
+# blanks ignored). The texts of a page are taken from the log once per run.
 has_text() {
-  page_texts "$1" "$2" | sed 's/ *$//' | grep -qxF -- "$3" || fail "page $1 of $2 lacks: $3"
+  local cache=$tmp/texts_${1}_$2
+  [ -f "$cache" ] || page_texts "$1" "$2" | sed 's/ *$//' > "$cache"
+  grep -qxF -- "$3" "$cache" || fail "page $1 of $2 lacks: $3"
 }
+# run SCRIPT-TEXT: k5m_run, forgetting the texts of the previous run.
+run() { rm -f "$tmp"/texts_*; k5m_run "$1"; }
 
 k5m_project PROJ 1111
 k5m_scenario R1a.scn AAAA 3 'R1 scen'
@@ -36,7 +41,7 @@ k5m_scenario R1a.scn AAAA 3 'R1 scen'
 # so row 1 shows applied 1000 x 14 (G10.4: 0.1400E+05), runoff 1000 x 3
 # (G10.3: 0.300E+04); the remaining mass grows by 2000 a row: difference
 # 0.000 in row 1, then 2000.
-k5m_run $'menu 40010\nmenu 40002'
+run $'menu 40010\nmenu 40002'
 [ "$status" -eq 0 ] || fail "status $status"
 has_text -1 screen "Annual Mass Balance at Bottom of Soil Core (g/ha)"
 has_text -1 screen "Scenario - COMPOUND-0/R1 scen,  Crop - Maize"
@@ -47,12 +52,12 @@ done
 
 # Hydrology table: precipitation 10 x (3 + 1) = 40.00; leachate at the core
 # bottom 4 l/ha x 0.0001 = 0.4000E-03; erosion 1000 x 7 = 7000.
-k5m_run $'menu 40017\nmenu 40002'
+run $'menu 40017\nmenu 40002'
 has_text -1 screen "Annual Average of Selected Hydrologic Outputs (mm)"
 for cell in Precipitation "Erosion (kg/ha)" 40.00 610.0 0.4000E-03 7000.; do has_text -1 screen "$cell"; done
 
 # Print: one page on the printer, no dialog.
-k5m_run $'menu 40010\nmenu 40024\nmenu 40002'
+run $'menu 40010\nmenu 40024\nmenu 40002'
 [ "$(pages_of printer)" -eq 1 ] || fail "printer pages: $(pages_of printer)"
 absent '"ev":"dialog"'
 has_text 1 printer "Annual Mass Balance at Bottom of Soil Core (g/ha)"
@@ -60,7 +65,7 @@ has_text 1 printer "0.1400E+05"
 
 # Export: the save dialog starts in the project folder with no name; the
 # typed name gets the extension of the filter.
-k5m_run $'menu 40017\nanswer ok "C:\\PROJ\\hydro"\nmenu 40001\nmenu 40002'
+run $'menu 40017\nanswer ok "C:\\PROJ\\hydro"\nmenu 40001\nmenu 40002'
 logged '{"ev":"dialog","kind":"save","title":"Save a Table","filter":"Windows Metafile |*.WMF|","name":"C:\\PROJ\\","answer":"ok","result":"C:\\PROJ\\hydro.WMF"}'
 grep -q '"ev":"page","device":"metafile","file":"C:\\\\PROJ\\\\hydro.WMF"' "$log" || fail "no metafile page"
 [ -s "$proj/hydro.WMF" ] || fail "hydro.WMF not written"
@@ -68,7 +73,7 @@ has_text 1 metafile "0.4000E-03"
 
 # Export cancelled: the table is drawn on the screen and nothing is written.
 rm -f "$proj"/*.WMF
-k5m_run $'menu 40010\nanswer cancel\nmenu 40001\nmenu 40002'
+run $'menu 40010\nanswer cancel\nmenu 40001\nmenu 40002'
 logged '{"ev":"dialog","kind":"save","title":"Save a Table","filter":"Windows Metafile |*.WMF|","name":"C:\\PROJ\\","answer":"cancel"}'
 [ "$(pages_of metafile)" -eq 0 ] || fail "a metafile page after a cancel"
 has_text -1 screen "Annual Mass Balance at Bottom of Soil Core (g/ha)"
@@ -76,11 +81,11 @@ has_text -1 screen "0.1400E+05"
 [ -z "$(ls "$proj"/*.WMF 2>/dev/null)" ] || fail "a metafile was written"
 
 # Compound change: metabolite 1 (seed 3: 1000 x (3 + 12) = 0.1500E+05).
-k5m_run $'menu 40010\nmenu 40011\nset 101 1007 2\npush 101 1\nmenu 40002'
+run $'menu 40010\nmenu 40011\nset 101 1007 2\npush 101 1\nmenu 40002'
 has_text -1 screen "Scenario - COMPOUND-1/R1 scen,  Crop - Maize"
 has_text -1 screen "0.1500E+05"
 # The hydrology table keeps its numbers and names the new compound.
-k5m_run $'menu 40017\nmenu 40011\nset 101 1007 3\npush 101 1\nmenu 40002'
+run $'menu 40017\nmenu 40011\nset 101 1007 3\npush 101 1\nmenu 40002'
 has_text -1 screen "Scenario - COMPOUND-2/R1 scen,  Crop - Maize"
 has_text -1 screen "0.4000E-03"
 has_text -1 screen "40.00"
