@@ -356,6 +356,7 @@ void DrawC70(GrapherState& st, kit::Graphics& gr, const PercentilePage& p) {
     for (const std::vector<float>& col : t.columns) gr.ipgtablereal(col, "(G12.4)");
   }
   if (first) VersionLine(st, gr);  // a scenario without compounds still shows the version
+  gr.igrcharsize(1, 1);
   DeviceFinish(st, gr);
 }
 
