@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/graphics_state.h"
+#include "kit/graphics_text.h"
 
 namespace kit {
 
@@ -81,6 +82,11 @@ TextPrim Graphics::State::MakeText(PagePoint at, std::string_view text, char jus
   t.colour = colour;
   t.clip = AreaClip();
   return t;
+}
+
+void Graphics::State::FitLength(TextPrim& t, double length) {
+  double natural = TextAdvance(t.text, t.fixed_pitch || t.family == "mono") * t.height * t.stretch;
+  if (natural > length && length > 0) t.height *= length / natural;
 }
 
 PageBox Graphics::State::DataClip() const {
@@ -201,11 +207,19 @@ void Graphics::igrcharout(float x, float y, std::string_view text) {
   s_->Emit(s_->MakeText(s_->AreaToPage(x, y), text, s_->justify, s_->rotation));
 }
 
-void Graphics::WGrTextFont(int family, int /*type*/, float /*width*/, float height) {
+void Graphics::WGrTextFont(int family, int /*type*/, float width, float height) {
   // Family codes of the roman and modern faces pick a serif or fixed face;
   // every other code draws the plain sans face.
   s_->font = family == 101 ? 2 : family == 103 ? 3 : 1;
-  if (height > 0) s_->text_font_height = height * s_->area.height();
+  if (height <= 0) return;
+  // The character box is width by height of the graphics area; the text
+  // takes the largest height whose average character fits that box.
+  double h = height * s_->area.height();
+  if (width > 0) {
+    constexpr double kAverageAdvance = 0.56;
+    h = std::min(h, width * s_->area.width() * kNominalAspect / kAverageAdvance);
+  }
+  s_->text_font_height = h;
 }
 
 void Graphics::wgrtextorientation(int orientation) { s_->rotation = orientation == 1 ? 90 : 0; }

@@ -113,6 +113,9 @@ struct Graphics::State {
   /// The clip of plotted data, by ipgcliprectangle.
   PageBox DataClip() const;
   std::uint32_t Rgb(int palette_or_current) const;
+  /// Shrinks a text so that it is at most `length` long (page-height units
+  /// along its own direction); a text that fits keeps its size.
+  static void FitLength(TextPrim& t, double length);
   /// A filled or hollow rectangle in the given look.
   RectPrim MakeBar(PageBox box, const SetStyle& style, PageBox clip) const;
 

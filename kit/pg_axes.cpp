@@ -45,19 +45,23 @@ std::vector<double> DecadeTicks(double lo, double hi) {
 }
 
 int AutoDecimals(const std::vector<double>& ticks) {
-  for (int d = 0; d < 6; ++d) {
+  // Exact to a thousandth of the largest tick: enough to tell the ticks of
+  // a scale apart without writing the noise of single-precision values.
+  double largest = 0;
+  for (double t : ticks) largest = std::max(largest, std::abs(t));
+  double tol = 1e-3 * largest;
+  for (int d = 0; d < 4; ++d) {
     double scale = std::pow(10.0, d);
     bool exact = true;
     for (double t : ticks) {
-      double scaled = t * scale;
-      if (std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::abs(scaled))) {
+      if (std::abs(std::round(t * scale) / scale - t) > tol) {
         exact = false;
         break;
       }
     }
     if (exact) return d;
   }
-  return 6;
+  return 4;
 }
 
 std::string ScaleNumber(double v, int decimals) {
@@ -287,7 +291,10 @@ void Graphics::ipgxlabel(std::string_view text, std::string_view options) {
   char j = TitleJustify(options);
   double x = j == 'L' ? p.x1 : j == 'R' ? p.x2 : (p.x1 + p.x2) / 2;
   // An x title always reads across; the turn letter only concerns y titles.
-  s.Emit(s.MakeText({x, y}, text, j, 0));
+  // A title longer than the graphics area is wide is made smaller.
+  TextPrim t = s.MakeText({x, y}, text, j, 0);
+  State::FitLength(t, s.area.width() * kNominalAspect);
+  s.Emit(t);
 }
 
 void Graphics::ipgxlabelpos(float pos) { s_->x.label_pos = pos; }
@@ -302,7 +309,10 @@ void Graphics::ipgylabelleft(std::string_view text, std::string_view options) {
   // Turned through 90 degrees the text runs upwards, so "left" is its foot.
   double y = j == 'L' ? p.y1 : j == 'R' ? p.y2 : (p.y1 + p.y2) / 2;
   if (!turned) y = (p.y1 + p.y2) / 2;
-  s.Emit(s.MakeText({x, y}, text, turned ? j : 'C', turned ? 90 : 0));
+  // A turned title longer than the plot area is high is made smaller.
+  TextPrim t = s.MakeText({x, y}, text, turned ? j : 'C', turned ? 90 : 0);
+  if (turned) State::FitLength(t, p.height());
+  s.Emit(t);
 }
 
 void Graphics::ipgylabelpos(float pos) { s_->y.label_pos = pos; }
@@ -314,7 +324,9 @@ void Graphics::ipgtitle(std::string_view text, std::string_view options) {
   double y = p.y2 + pos * (s.area.y2 - p.y2);
   char j = TitleJustify(options);
   double x = j == 'L' ? p.x1 : j == 'R' ? p.x2 : (p.x1 + p.x2) / 2;
-  s.Emit(s.MakeText({x, y}, text, j, 0));
+  TextPrim t = s.MakeText({x, y}, text, j, 0);
+  State::FitLength(t, s.area.width() * kNominalAspect);
+  s.Emit(t);
 }
 
 void Graphics::ipgtitlepos(float pos) { s_->title_pos = pos; }

@@ -110,13 +110,16 @@ void Graphics::ipgjoin2(float x1, float y1, float x2, float y2) {
 namespace {
 
 // One key entry: a small box in the set's bar look, its left edge at x, and
-// the text after it; y is the middle of the entry.
-void KeyEntry(Graphics::State& s, int set, double x, double y, std::string_view text) {
+// the text after it; y is the middle of the entry. `scale` shrinks the text.
+void KeyEntry(Graphics::State& s, int set, double x, double y, std::string_view text,
+              double scale = 1) {
   double h = 0.8 * s.CharHeight();
   double w = h / kNominalAspect;
   PageBox box{x, y - h / 2, x + w, y + h / 2};
   s.Emit(s.MakeBar(box, StyleOf(s, set), s.AreaClip()));
-  s.Emit(s.MakeText({x + w + 0.4 * h / kNominalAspect, y}, Trim(text), 'L', 0));
+  TextPrim t = s.MakeText({x + w + 0.4 * h / kNominalAspect, y}, Trim(text), 'L', 0);
+  t.height *= scale;
+  s.Emit(t);
 }
 
 }  // namespace
@@ -125,20 +128,31 @@ void Graphics::ipgkeyall(std::span<const std::string> names, std::string_view op
   State& s = *s_;
   if (names.empty()) return;
   const PageBox& p = s.plot;
+  const PageBox& a = s.area;
   double pos = s.key_pos >= 0 ? s.key_pos : kDefaultKeyPos;
   std::size_t n = names.size();
   if (HasOption(options, 'X') || !HasOption(options, 'R')) {
-    // Across: one slot per entry over the width of the plot area, below it
-    // ("B", the default) or above it ("T").
-    double y = HasOption(options, 'T') ? p.y2 + pos * (s.area.y2 - p.y2)
-                                       : p.y1 - pos * (p.y1 - s.area.y1);
-    double slot = p.width() / n;
+    // Across: one slot per entry over the graphics area's width, below the
+    // plot ("B", the default) or above it ("T"). Names too long for their
+    // slot make every name of the key smaller alike.
+    double y = HasOption(options, 'T') ? p.y2 + pos * (a.y2 - p.y2) : p.y1 - pos * (p.y1 - a.y1);
+    double left = a.x1 + 0.02 * a.width();
+    double slot = 0.96 * a.width() / n;
+    double h = 0.8 * s.CharHeight();
+    double room = (0.9 * slot - 1.4 * h / kNominalAspect) * kNominalAspect;  // page-height units
+    double scale = 1;
+    for (const std::string& name : names) {
+      TextPrim t = s.MakeText({0, 0}, Trim(name), 'L', 0);
+      double natural = t.height;
+      State::FitLength(t, room);
+      scale = std::min(scale, t.height / natural);
+    }
     for (std::size_t i = 0; i < n; ++i)
-      KeyEntry(s, static_cast<int>(i) + 1, p.x1 + i * slot + 0.05 * slot, y, names[i]);
+      KeyEntry(s, static_cast<int>(i) + 1, left + i * slot + 0.05 * slot, y, names[i], scale);
     return;
   }
   // Down the right-hand margin, first entry at the top.
-  double x = p.x2 + pos * (s.area.x2 - p.x2) * 0.25;
+  double x = p.x2 + pos * (a.x2 - p.x2) * 0.25;
   double step = 1.5 * s.CharHeight();
   for (std::size_t i = 0; i < n; ++i)
     KeyEntry(s, static_cast<int>(i) + 1, x, p.y2 - (i + 0.5) * step, names[i]);

@@ -13,7 +13,8 @@ namespace kit {
 std::vector<double> LinearTicks(double lo, double hi, double min_step = 0);
 /// The powers of ten inside [lo, hi] (lo > 0).
 std::vector<double> DecadeTicks(double lo, double hi);
-/// Fewest decimal places (0 to 6) that write every tick exactly.
+/// Fewest decimal places (0 to 4) that write every tick to within a
+/// thousandth of the largest tick.
 int AutoDecimals(const std::vector<double>& ticks);
 /// A scale number with the given decimal places ("-0" written as "0").
 std::string ScaleNumber(double v, int decimals);

@@ -4,6 +4,8 @@
 // y downwards as the format has it.
 #include "kit/metafile/emf_writer.h"
 
+#include "kit/graphics_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,19 +80,6 @@ class Bytes {
 // COLORREF: 0x00BBGGRR.
 std::uint32_t ColorRef(std::uint32_t rgb) {
   return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-// Advance of a character as a share of the character height, for the
-// spacing array that text records carry.
-double Advance(unsigned char c, bool fixed) {
-  if (fixed) return 0.6;
-  if (c == ' ' || c == '.' || c == ',' || c == ':' || c == ';' || c == '!' || c == '|' ||
-      c == 'i' || c == 'j' || c == 'l' || c == '\'' || c == 'I')
-    return 0.28;
-  if (c == 'f' || c == 't' || c == 'r' || c == '(' || c == ')' || c == '/' || c == '-') return 0.36;
-  if (c == 'm' || c == 'w' || c == 'M' || c == 'W') return 0.85;
-  if (c >= 'A' && c <= 'Z') return 0.68;
-  return 0.56;
 }
 
 class Encoder {
@@ -358,7 +347,7 @@ class Encoder {
     std::int64_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
       dx[i] = static_cast<std::int32_t>(
-          std::lround(Advance(static_cast<unsigned char>(t.text[i]), fixed) * hpx * t.stretch));
+          std::lround(CharAdvance(static_cast<unsigned char>(t.text[i]), fixed) * hpx * t.stretch));
       total += dx[i];
     }
     Begin(kExtTextOutW);

@@ -72,16 +72,21 @@ TEST(GrDrawing, CharacterSizeScalesTheStandardHeight) {
   }
 }
 
-TEST(GrDrawing, TextFontSetsTheHeightAsAShareOfTheArea) {
+TEST(GrDrawing, TextFontSizeFollowsTheCharacterBox) {
   Graphics g;
   g.IGrArea(0.1f, 0.075f, 0.9f, 0.925f);
   g.WGrTextFont(102, 1, 0.0163f, 0.05f);
   g.igrcharout(0.5f, 0.5f, "Seasonal");
-  // 0.05 of an area 0.85 high.
-  EXPECT_NEAR(PrimitivesOf<TextPrim>(g.screen()).at(0).height, 0.0425, 1e-6);
+  // 0.05 of an area 0.85 high would be 0.0425; the box is 0.0163 of an area
+  // 0.8 wide, on a page 1.4 times as wide as high, for an average character
+  // 0.56 of its height wide: 0.0163 * 0.8 * 1.4 / 0.56 = 0.0326 is smaller.
+  EXPECT_NEAR(PrimitivesOf<TextPrim>(g.screen()).at(0).height, 0.0326, 1e-6);
+  g.WGrTextFont(102, 1, 0.5f, 0.02f);  // a wide box: the height decides
+  g.igrcharout(0.5f, 0.5f, "tall");
+  EXPECT_NEAR(PrimitivesOf<TextPrim>(g.screen()).at(1).height, 0.017, 1e-6);
   g.igrcharsize(1, 1);
   g.igrcharout(0.5f, 0.5f, "again");
-  EXPECT_NEAR(PrimitivesOf<TextPrim>(g.screen()).at(1).height, kStandardCharHeight, 1e-9);
+  EXPECT_NEAR(PrimitivesOf<TextPrim>(g.screen()).at(2).height, kStandardCharHeight, 1e-9);
 }
 
 TEST(GrDrawing, LinesRunFromTheCurrentPoint) {

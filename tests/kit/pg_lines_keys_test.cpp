@@ -77,14 +77,34 @@ TEST_F(PgLinesKeys, KeyOfAllSetsAcrossBelowThePlot) {
   EXPECT_EQ(Texts(g.screen()), (std::vector<std::string>{"Leachate", "ET", "Runoff"}));
   auto boxes = PrimitivesOf<RectPrim>(g.screen());
   ASSERT_EQ(boxes.size(), 3u);
-  // Entries in three slots of 0.2 from x 0.2, half way down the 0.2 margin.
-  EXPECT_NEAR(boxes[0].box.x1, 0.2 + 0.01, 1e-6);
-  EXPECT_NEAR(boxes[1].box.x1, 0.4 + 0.01, 1e-6);
+  // Three slots of 0.32 over the area's width less 0.02 each side, each
+  // entry 0.05 of its slot in; half way down the 0.2 margin below the plot.
+  EXPECT_NEAR(boxes[0].box.x1, 0.02 + 0.016, 1e-6);
+  EXPECT_NEAR(boxes[1].box.x1, 0.34 + 0.016, 1e-6);
   EXPECT_NEAR((boxes[2].box.y1 + boxes[2].box.y2) / 2, 0.1, 1e-6);
   EXPECT_EQ(boxes[1].fill_colour, PaletteRgb(85));
   auto texts = PrimitivesOf<TextPrim>(g.screen());
   EXPECT_GT(texts[0].at.x, boxes[0].box.x2);
   EXPECT_EQ(texts[0].justify, 'L');
+}
+
+TEST_F(PgLinesKeys, KeyNamesTooLongForTheirSlotsShrinkAlike) {
+  g.IGrArea(0.1f, 0.075f, 0.9f, 0.925f);
+  g.ipgnewgraph1(7, 20, "C", "    V F ", "H");
+  std::vector<std::string> names = {"Decayed    ", "Uptake     ", "Leached    ", "Remaining  ",
+                                    "Runoff     ", "Erosion    ", "Volitilized"};
+  g.ipgkeyall(names, "X B");
+  auto texts = PrimitivesOf<TextPrim>(g.screen());
+  ASSERT_EQ(texts.size(), 7u);
+  EXPECT_LT(texts[0].height, kStandardCharHeight);
+  for (const TextPrim& t : texts) EXPECT_DOUBLE_EQ(t.height, texts[0].height);
+  // Each name ends before the next entry's box begins (0.96 / 7 apart).
+  auto boxes = PrimitivesOf<RectPrim>(g.screen());
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+    // At 0.6 of the height per character, about what a sans face needs.
+    double width = texts[i].text.size() * 0.6 * texts[i].height / 1.4;
+    EXPECT_LT(texts[i].at.x + width, boxes[i + 1].box.x1) << texts[i].text;
+  }
 }
 
 TEST_F(PgLinesKeys, SingleKeyEntryAtAGraphicsPosition) {

@@ -50,6 +50,9 @@ TEST(PgScaleHelpers, NumbersAndDecimals) {
   EXPECT_EQ(AutoDecimals({0, 200, 400}), 0);
   EXPECT_EQ(AutoDecimals({0, 0.2, 0.4}), 1);
   EXPECT_EQ(AutoDecimals({0, 4.26, 8.52}), 2);
+  // Single-precision noise does not ask for more places: 0.2 of 5.999962.
+  EXPECT_EQ(AutoDecimals({0, 1.199993, 2.399985, 5.999962}), 1);
+  EXPECT_EQ(AutoDecimals({0, 0.039992, 0.19996}), 2);  // 0.04 and 0.20
   EXPECT_EQ(ScaleNumber(4.26, 2), "4.26");
   EXPECT_EQ(ScaleNumber(-0.0001, 2), "0.00");
   EXPECT_EQ(ScaleNumber(1100, 0), "1100");
@@ -193,6 +196,16 @@ TEST_F(PgScale, HangingScaleCountsDownwards) {
   EXPECT_NEAR(texts[5].at.y, 0.8, 1e-6);  // 0 at the top
   EXPECT_EQ(texts[0].justify, 'L');
   EXPECT_GT(texts[0].at.x, 0.8);
+}
+
+TEST_F(PgScale, TurnedTitleLongerThanThePlotIsMadeSmaller) {
+  g.IPgArea(0.2f, 0.7f, 0.8f, 0.885f);  // a panel 0.185 high
+  g.ipgylabelleft("Precipitation (cm)", "C9");
+  g.ipgylabelleft("mm", "C9");
+  auto texts = PrimitivesOf<TextPrim>(g.screen());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_LT(texts[0].height, kStandardCharHeight);
+  EXPECT_DOUBLE_EQ(texts[1].height, kStandardCharHeight);  // short: as it is
 }
 
 TEST_F(PgScale, AxesGoThroughZeroOrAlongTheEdges) {
