@@ -54,7 +54,8 @@ if [ -s "$shot" ]; then
   # Read the text back from the picture.
   if command -v tesseract >/dev/null; then
     convert "$shot" -resize 200% -colorspace Gray "$WORK/big.png"
-    tesseract "$WORK/big.png" "$WORK/ocr" >/dev/null 2>&1 || true
+    # One thread: its parallel mode is many times slower on small shared machines.
+    OMP_THREAD_LIMIT=1 tesseract "$WORK/big.png" "$WORK/ocr" >/dev/null 2>&1 || true
     text=$(tr -s ' \n' ' ' < "$WORK/ocr.txt" 2>/dev/null || true)
     echo "read back: $text"
     case "$text" in *"Current Project Directory"*) pass "field label shown" ;; *) fail "field label not found" ;; esac

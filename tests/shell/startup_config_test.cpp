@@ -37,6 +37,8 @@ struct StartDirCase {
   bool curdir_written;          // CURDIR.INI published at start-up
 };
 
+void PrintTo(const StartDirCase& c, std::ostream* os) { *os << c.name; }
+
 class StartDirTest : public testing::TestWithParam<StartDirCase> {};
 
 TEST_P(StartDirTest, ProjectDirectoryAndCurdir) {
