@@ -380,10 +380,15 @@ IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::stri
 
 IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int record_length,
                              Branch branch) {
-  if (units_.count(unit)) Close(unit, CloseMode::kKeep, Branch::kEndError);
-  if (record_length < 0) return Fail(unit, Condition::kCannotOpen, branch, path);
   const bool create = mode == OpenMode::kOpenOrCreate;
   std::string host = MapPath(path, create);
+  if (RecordFile* old = Find(unit)) {
+    // The same file again: the connection and its position stay as they are.
+    const bool same_access = old->direct() ? record_length == static_cast<DirectRecordFile*>(old)->length()
+                                           : record_length == 0;
+    if (same_access && old->host_path() == host) return IoStatus::kOk;
+    Close(unit, CloseMode::kKeep, Branch::kEndError);
+  }
   int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR))
     fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
@@ -489,7 +494,7 @@ IoStatus UnitTable::Write(int unit, const RecordFormat& format, const OutList& i
 
 IoStatus UnitTable::Rewind(int unit, Branch branch) {
   RecordFile* f = Find(unit);
-  if (!f) return Fail(unit, Condition::kNotConnected, branch);
+  if (!f) return IoStatus::kOk;  // nothing to position
   if (f->direct()) return Fail(unit, Condition::kWrongAccess, branch);
   if (!static_cast<TextRecordFile&>(*f).Rewind()) return Fail(unit, Condition::kWriteFailure, branch);
   return IoStatus::kOk;

@@ -259,6 +259,15 @@ TEST_F(RecordFileTest, ReopeningAUnitClosesItsFile) {
   EXPECT_EQ(units_.HostPath(12), P("b.txt"));
 }
 
+TEST_F(RecordFileTest, ReopeningTheSameFileKeepsThePosition) {
+  Spit(P("a.txt"), "1\r\n2\r\n");
+  ASSERT_EQ(units_.Open(12, P("a.txt"), OpenMode::kMustExist), IoStatus::kOk);
+  ASSERT_EQ(units_.Read(12, RecordFormat::Parse("()"), InList()), IoStatus::kOk);
+  ASSERT_EQ(units_.Open(12, P("a.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
+  EXPECT_EQ(ReadAll(units_, 12), std::vector<std::string>{"2"});
+  EXPECT_EQ(units_.Rewind(99), IoStatus::kOk);  // an unconnected unit: nothing to position
+}
+
 TEST_F(RecordFileTest, CloseAndDelete) {
   ASSERT_EQ(units_.Open(12, P("d.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
   units_.Write(12, kA, OutList() << "x");
