@@ -1,7 +1,8 @@
 #include "shell/import.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
@@ -22,21 +23,34 @@ using common::IoStatus;
 using common::RecordFormat;
 
 constexpr int kMainDialog = 101;
-constexpr int kProjectDirField = 1014;
 constexpr const char* kNotImported = "  The project was not imported.";
 
-const RecordFormat kSkip = RecordFormat::Parse("");
-const RecordFormat kProjectName = RecordFormat::Parse("(12X,A20)");
-const RecordFormat kLookupName = RecordFormat::Parse("(14X,A20)");
-const RecordFormat kRelationship = RecordFormat::Parse("(13X,I1)");
-const RecordFormat kCrop = RecordFormat::Parse("(9X,A30)");
-const RecordFormat kScenarioName = RecordFormat::Parse("(3X,A5)");
-const RecordFormat kMethod = RecordFormat::Parse("(10X,A14)");
-const RecordFormat kCount = RecordFormat::Parse("(12X,I3)");
-const RecordFormat kApplication = RecordFormat::Parse("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)");
-const RecordFormat kFirstDay = RecordFormat::Parse("(14X,I3)");
-const RecordFormat kLastDay = RecordFormat::Parse("(13X,I3)");
-const RecordFormat kInterval = RecordFormat::Parse("(16X,I3)");
+const RecordFormat& Layout(std::string_view spec) {
+  // The layouts of VASK.VSK and CURDIR.INI, parsed once each.
+  static const RecordFormat skip = RecordFormat::Parse("");
+  static const RecordFormat project_name = RecordFormat::Parse("(12X,A20)");
+  static const RecordFormat lookup_name = RecordFormat::Parse("(14X,A20)");
+  static const RecordFormat relationship = RecordFormat::Parse("(13X,I1)");
+  static const RecordFormat crop = RecordFormat::Parse("(9X,A30)");
+  static const RecordFormat scenario_name = RecordFormat::Parse("(3X,A5)");
+  static const RecordFormat method = RecordFormat::Parse("(10X,A14)");
+  static const RecordFormat count = RecordFormat::Parse("(12X,I3)");
+  static const RecordFormat application =
+      RecordFormat::Parse("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)");
+  static const RecordFormat first_day = RecordFormat::Parse("(14X,I3)");
+  static const RecordFormat last_day = RecordFormat::Parse("(13X,I3)");
+  static const RecordFormat interval = RecordFormat::Parse("(16X,I3)");
+  static const RecordFormat curdir = RecordFormat::Parse("(A100,/,A35)");
+  static const std::pair<std::string_view, const RecordFormat*> table[] = {
+      {"skip", &skip},         {"project", &project_name}, {"lookup", &lookup_name},
+      {"relation", &relationship}, {"crop", &crop},        {"scenario", &scenario_name},
+      {"method", &method},     {"count", &count},          {"application", &application},
+      {"first", &first_day},   {"last", &last_day},        {"interval", &interval},
+      {"curdir", &curdir}};
+  for (const auto& [name, format] : table)
+    if (name == spec) return *format;
+  return skip;
+}
 
 void Warn(ShellState& state, std::string_view title, std::string_view text) {
   state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
@@ -55,54 +69,110 @@ std::string Step4Directory(std::string_view project_dir) {
   return common::BlankPadded(dir, kProjectDirLength);
 }
 
+// The schedule of twenty years: application a of every year takes line a of
+// the import file; the drift is not the import's and stays as it was.
+ImportValues ScheduleOf(const VskFile& vsk, const ImportValues& before) {
+  ImportValues values;
+  values.relationship = vsk.relationship;
+  values.relationship_word = 1;
+  values.scenario_names = vsk.scenario_names;
+  values.drift = before.drift;
+  for (int y = 0; y < 20; ++y)
+    for (int a = 0; a < vsk.n; ++a) {
+      const int c = y * vsk.n + a;
+      values.rate[c] = vsk.rate[a];
+      values.cam[c] = vsk.cam[a];
+      values.depth[c] = vsk.depth[a];
+      values.efficiency[c] = 100.0f;
+    }
+  return values;
+}
+
+// What the import file replaces in the chemical record as getchm left it.
+void ApplyVskToChemical(const VskFile& vsk, ChemicalRecord& chemical) {
+  chemical.relationship = vsk.relationship;
+  chemical.application_count = vsk.n;
+  // An unknown method text keeps the chemical record's code.
+  if (const int32_t code = MethodCode(vsk.method); code != 0) chemical.method_code = code;
+  chemical.switches[1] = (vsk.cam[0] == 2 || vsk.cam[0] == 3) ? 1 : 0;
+}
+
+// The scenario flags, n and the windows of the selected scenarios; the
+// windows of the others stay as an earlier import left them.
+void ApplyVskToTiming(const VskFile& vsk, TimingRecords& timing) {
+  timing.i1prop = vsk.n;
+  for (int s = 0; s < 4; ++s) {
+    timing.i1scen[s] = IsSelected(vsk.scenario_names[s]) ? 1 : 0;
+    if (!timing.i1scen[s]) continue;
+    ApplicationWindow& window = timing.int01[s];
+    window.first = vsk.windows[s][0];
+    window.last = vsk.windows[s][1];
+    window.interval = vsk.windows[s][2];
+    if (window.last <= window.first) window.last += 365;  // a window over the year's end
+  }
+}
+
+// CURDIR.INI after an import: the first 100 characters of the project
+// directory and the version text. The installation provides the file.
+void WriteImportedCurdir(ShellState& state) {
+  common::OutList out;
+  out << std::string_view(state.cdrv.project_dir).substr(0, kImportedDirLength)
+      << std::string_view(state.cdrv.version);
+  state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
+  state.units.Write(kCurdirUnit, Layout("curdir"), out);
+  state.units.Close(kCurdirUnit);
+}
+
 }  // namespace
 
 int32_t MethodCode(std::string_view method) {
   const std::string text = common::BlankPadded(method, 14);
   for (size_t i = 0; i < kMethodTexts.size(); ++i)
-    if (common::CompareBlankPadded(text, common::BlankPadded(kMethodTexts[i], 14)) == 0)
-      return static_cast<int32_t>(i + 1);
+    if (text == common::BlankPadded(kMethodTexts[i], 14)) return static_cast<int32_t>(i + 1);
   return 0;
 }
 
 std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk) {
   const std::string shown(common::Trimmed(path));
   if (units.Open(kVskUnit, path, common::OpenMode::kMustExist, Branch::kError) != IoStatus::kOk)
-    return VskError{"The project import file " + shown + " cannot be opened." + kNotImported};
+    return VskError{"Error", "The project import file " + shown + " cannot be opened." + kNotImported};
 
   bool ok = true;
-  auto read = [&](const RecordFormat& format, const InList& in) {
-    if (ok) ok = units.Read(kVskUnit, format, in, Branch::kEndError) == IoStatus::kOk;
+  auto read = [&](std::string_view layout, const InList& in) {
+    if (ok) ok = units.Read(kVskUnit, Layout(layout), in, Branch::kEndError) == IoStatus::kOk;
   };
-  read(kSkip, InList());
-  read(kProjectName, InList() >> vsk.project_name);
-  read(kLookupName, InList() >> vsk.lookup_name);
-  read(kRelationship, InList() >> vsk.relationship);
-  read(kCrop, InList() >> vsk.crop);
-  for (std::string& name : vsk.scenario_names) read(kScenarioName, InList() >> name);
-  read(kSkip, InList());
-  read(kMethod, InList() >> vsk.method);
-  read(kCount, InList() >> vsk.n);
+  read("skip", InList());
+  read("project", InList() >> vsk.project_name);
+  read("lookup", InList() >> vsk.lookup_name);
+  read("relation", InList() >> vsk.relationship);
+  read("crop", InList() >> vsk.crop);
+  for (std::string& name : vsk.scenario_names) read("scenario", InList() >> name);
+  read("skip", InList());
+  read("method", InList() >> vsk.method);
+  read("count", InList() >> vsk.n);
   if (ok && (vsk.n < 1 || vsk.n > kMaxVskApplications)) {
     units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
-    return VskError{"The project has " + std::to_string(vsk.n) +
-                    " applications per year; 1 to 9 can be imported." + kNotImported};
+    return VskError{"Warning", "The project has " + std::to_string(vsk.n) +
+                                   " applications per year; 1 to 9 can be imported." +
+                                   kNotImported};
   }
   for (int a = 0; ok && a < vsk.n; ++a) {
-    float unused1 = 0, unused2 = 0;
-    read(kApplication, InList() >> vsk.rate[a] >> vsk.cam[a] >> vsk.depth[a] >> unused1 >> unused2);
+    float unused1 = 0, unused2 = 0;  // read, not used
+    read("application",
+         InList() >> vsk.rate[a] >> vsk.cam[a] >> vsk.depth[a] >> unused1 >> unused2);
   }
+  // Only the selected scenarios have a block, in the order R1 to R4.
   for (int s = 0; ok && s < 4; ++s) {
     if (!IsSelected(vsk.scenario_names[s])) continue;
-    read(kSkip, InList());
-    read(kFirstDay, InList() >> vsk.windows[s][0]);
-    read(kLastDay, InList() >> vsk.windows[s][1]);
-    read(kInterval, InList() >> vsk.windows[s][2]);
+    read("skip", InList());
+    read("first", InList() >> vsk.windows[s][0]);
+    read("last", InList() >> vsk.windows[s][1]);
+    read("interval", InList() >> vsk.windows[s][2]);
   }
   units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
   if (!ok)
-    return VskError{"The project import file " + shown + " is incomplete or unreadable." +
-                    kNotImported};
+    return VskError{"Error", "The project import file " + shown +
+                                 " is incomplete or unreadable." + kNotImported};
   return std::nullopt;
 }
 
@@ -110,22 +180,32 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   ImportRecords& records = state.import_records;
   const ProjectLists& lists = records.char1;
   const int project = state.int01.project_index;
-  if (project < 1 || project > lists.project_count || crop_index < 1 ||
-      crop_index > lists.crop_count) {
-    Warn(state, "Warning", std::string("No crop available, please return to BLENK and create files."));
+  // The project index can be typed into field 1020; a number beyond the
+  // list names no project.
+  if (project < 1 || project > lists.project_count ||
+      static_cast<size_t>(project) > lists.projects.size()) {
+    Warn(state, "Warning",
+         "Project " + std::to_string(project) + " is not in the list of BLENK projects." +
+             kNotImported);
+    return false;
+  }
+  if (crop_index < 1 || crop_index > lists.crop_count ||
+      static_cast<size_t>(crop_index) > lists.crop_folders.size()) {
+    Warn(state, "Warning", "No crop available, please return to BLENK and create files.");
     return false;
   }
 
-  // 1. The crop folder becomes the project directory.
+  // 1. The crop folder: location, "\vask\" and the lower-case folder name.
   const std::string base =
       std::string(common::Trimmed(lists.projects[project - 1].location)) + "\\vask\\";
   std::string project_dir = common::BlankPadded(
       base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1])), kProjectDirLength);
 
-  // 2-11. Read and check everything before anything is written.
+  // 2-12. Everything is read and checked before anything is written; a
+  // refusal leaves the program's records as they were.
   VskFile vsk;
   if (auto error = ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk)) {
-    Warn(state, "Error", error->message);
+    Warn(state, error->title, error->message);
     return false;
   }
 
@@ -140,6 +220,7 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   }
   ChemicalRecord chemical;
   getchm(state.units, state.cdrv.drive, lookup, chemical);
+  chemical.switches[3] = records.chemical.switches[3];  // s4 has no column; it stays
 
   const int32_t crop_number = CropNumberOfDisplayName(vsk.crop);
   if (crop_number == 0) {
@@ -149,91 +230,59 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
     return false;
   }
 
-  ImportValues values = {};
-  values.relationship = vsk.relationship;
-  values.relationship_word = 1;
-  values.scenario_names = vsk.scenario_names;
-  values.drift = state.imported.drift;  // nothing in the shell sets the drift
-  chemical.relationship = vsk.relationship;
-  chemical.application_count = vsk.n;
-  if (const int32_t code = MethodCode(vsk.method); code != 0) chemical.method_code = code;
-  chemical.switches[1] = (vsk.cam[0] == 2 || vsk.cam[0] == 3) ? 1 : 0;
-  chemical.switches[3] = records.chemical.switches[3];  // s4 has no column; it stays
-
-  for (int y = 0; y < 20; ++y)
-    for (int a = 0; a < vsk.n; ++a) {
-      const int c = y * vsk.n + a;
-      values.rate[c] = vsk.rate[a];
-      values.cam[c] = vsk.cam[a];
-      values.depth[c] = vsk.depth[a];
-      values.efficiency[c] = 100.0f;
-    }
-
+  ImportValues values = ScheduleOf(vsk, state.imported);
+  ApplyVskToChemical(vsk, chemical);
   TimingRecords timing = state.timing;
-  timing.i1prop = vsk.n;
-  for (int s = 0; s < 4; ++s) {
-    timing.i1scen[s] = IsSelected(vsk.scenario_names[s]) ? 1 : 0;
-    if (!timing.i1scen[s]) continue;
-    ApplicationWindow& window = timing.int01[s];
-    window.first = vsk.windows[s][0];
-    window.last = vsk.windows[s][1];
-    window.interval = vsk.windows[s][2];
-    if (window.last <= window.first) window.last += 365;  // a window over the year's end
-  }
+  ApplyVskToTiming(vsk, timing);
 
-  // 13. The timing rules, in the crop folder or its new step4 folder.
-  if (step == 2) {
-    project_dir = Step4Directory(project_dir);
-    const std::string folder(common::Trimmed(project_dir));
-    const bool existed = std::filesystem::is_directory(state.kit.HostPath(folder));
-    state.kit.IOsDirMake(folder);
-    state.kit.idebug(folder);
-    const TimingResult result = intmet(state.units, state.cdrv.drive, project_dir, crop_number,
-                                       timing, [&](std::string_view label, int32_t value) {
-                                         state.kit.idebuginteger(label, value);
-                                       });
+  // 13. The timing rules, in the crop folder or in its new step4 folder. The
+  // new folder and the debug lines stay only when the rules accept the project.
+  if (step == 1 || step == 2) {
+    std::vector<std::pair<std::string, int32_t>> debug_lines;
+    const DebugSink collect = [&debug_lines](std::string_view label, int32_t value) {
+      debug_lines.emplace_back(std::string(label), value);
+    };
+    std::string folder;
+    bool made = false;
+    if (step == 2) {
+      project_dir = Step4Directory(project_dir);
+      folder = std::string(common::Trimmed(project_dir));
+      int size = 0;
+      state.kit.iosfileinfo(folder, size);
+      made = size < 0;
+      state.kit.IOsDirMake(folder);
+    }
+    const TimingResult result =
+        intmet(state.units, state.cdrv.drive, project_dir, crop_number, timing, collect);
     if (!result.ok) {
-      if (!existed) state.kit.IOsDirDelete(folder);
+      if (made) state.kit.IOsDirDelete(folder);
       Warn(state, "Warning", result.message + kNotImported);
       return false;
     }
-  } else if (step == 1) {
-    const TimingResult result = intmet(state.units, state.cdrv.drive, project_dir, crop_number,
-                                       timing, [&](std::string_view label, int32_t value) {
-                                         state.kit.idebuginteger(label, value);
-                                       });
-    if (!result.ok) {
-      Warn(state, "Warning", result.message + kNotImported);
-      return false;
-    }
+    if (step == 2) state.kit.idebug(folder);
+    for (const auto& [label, value] : debug_lines) state.kit.idebuginteger(label, value);
   }
 
   // The import is accepted: its values become the program's.
-  lookup.name = common::BlankPadded(chemical.lookup_name, 20);
   records.lookup = lookup;
   records.chemical = chemical;
   records.crop_number = crop_number;
   state.timing = timing;
   values.base_dir = common::BlankPadded(base, kProjectDirLength);
-  values.imported_dir = common::BlankPadded(project_dir, 100);
   state.imported = values;
   state.cdrv.project_dir = project_dir;
-
   if (step == 1 || step == 2) {
     state.kit.WDialogSelect(kMainDialog);
-    state.kit.WDialogPutString(kProjectDirField, project_dir);
+    PutProjectDir(state, project_dir);
   }
 
   // 14. CURDIR.INI with the first 100 characters of the project directory.
-  {
-    common::OutList out;
-    out << std::string_view(project_dir).substr(0, 100) << std::string_view(state.cdrv.version);
-    state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
-    state.units.Write(kCurdirUnit, RecordFormat::Parse("(A100,/,A35)"), out);
-    state.units.Close(kCurdirUnit);
-  }
+  WriteImportedCurdir(state);
 
-  // 16. MASTER.WQX.
+  // 15. The imported directory that the caller adopts.
+  state.imported.imported_dir = common::BlankPadded(project_dir, kImportedDirLength);
+
+  // 16. MASTER.WQX in the project directory as it stands (not cut).
   WriteMaster(state.units, MasterPath(project_dir), ImportMasterData(state), MasterLayout::kImport);
   return true;
 }
@@ -243,8 +292,8 @@ MasterData ImportMasterData(const ShellState& state) {
   const ImportValues& values = state.imported;
   const TimingRecords& timing = state.timing;
   MasterData data;
-  state.kit.iosdate(data.year, data.month, data.day);
   state.kit.iostime(data.hour, data.minute, data.second);
+  state.kit.iosdate(data.year, data.month, data.day);
   data.crop_name = DruvCropName(records.crop_number);
   data.crop_number = records.crop_number;
   for (int s = 0; s < 4; ++s) data.scenario_flags[s] = timing.i1scen[s];
@@ -265,6 +314,7 @@ MasterData ImportMasterData(const ShellState& state) {
   data.rate = values.rate;
   data.drift = values.drift;
   data.efficiency = values.efficiency;
+  // The selected year: the season-class-th of the scenario record's six years.
   for (int s = 0; s < 4; ++s) {
     const int32_t season = timing.season_class[s];
     data.selected_year[s] = (season >= 1 && season <= 6) ? timing.scen_years[s][season - 1] : 0;
@@ -287,12 +337,15 @@ void OnImportOk(ShellState& state) {
 
   if (crop_index >= 1) {
     kit.WDialogHide();
-    if (!rdvsk(state, crop_index, step)) return;
+    if (!rdvsk(state, crop_index, step)) {
+      // The import is left; the main window goes on as before.
+      kit.WDialogSelect(kMainDialog);
+      return;
+    }
     state.cdrv.project_dir = common::BlankPadded(state.imported.imported_dir, kProjectDirLength);
     kit.WDialogSelect(kMainDialog);
     const char* argument = step == 1 ? " on3" : step == 2 ? " on4" : nullptr;
-    if (argument)
-      kit.IOsCommand(InstallPath(state, "\\DRUV\\DRUV.exe") + argument);
+    if (argument) kit.IOsCommand(InstallPath(state, "\\DRUV\\DRUV.exe") + argument);
     return;
   }
 

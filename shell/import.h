@@ -18,6 +18,8 @@ struct ShellState;
 
 inline constexpr int kVskUnit = 20;
 inline constexpr int kMaxVskApplications = 9;  // more do not fit the count of MASTER.WQX
+/// The imported directory: what CURDIR.INI and the shell keep of the project directory.
+inline constexpr size_t kImportedDirLength = 100;
 
 /// The five application method texts and their codes 1 to 5.
 inline constexpr std::array<std::string_view, 5> kMethodTexts = {
@@ -40,17 +42,19 @@ struct VskFile {
   std::array<std::array<int32_t, 3>, 4> windows{};
 };
 
-/// Why a VASK.VSK could not be read.
+/// Why a VASK.VSK could not be imported: the title and text of the message box.
 struct VskError {
+  std::string title;
   std::string message;
 };
 
 /// Reads VASK.VSK at `path`. Returns an error (with a message for the user)
-/// when the file is missing or shorter than its records, or holds a count of
-/// applications outside 1 to 9; the file is closed in every case.
+/// when the file is missing, shorter than its records or unreadable, or holds
+/// a count of applications outside 1 to 9; the file is closed in every case.
 std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk);
 
-/// Code 1 to 5 of a method text (exact, 14 characters); 0 when none matches.
+/// Code 1 to 5 of a method text (exact, letter case and blanks count, as 14
+/// characters); 0 when none matches.
 int32_t MethodCode(std::string_view method);
 
 /// What an import sets besides the chemical record and the timing records
@@ -73,8 +77,9 @@ struct ImportValues {
 };
 
 /// rdvsk: imports crop folder `crop_index` of the current project with the
-/// Step 3 (1) or Step 4 (2) calculation. Returns false, after telling the
-/// user why, when the project cannot be imported; nothing is written then.
+/// Step 3 (1) or Step 4 (2) calculation: JOV.TXT, field 1014, CURDIR.INI and
+/// MASTER.WQX. Returns false, after telling the user why, when the project
+/// cannot be imported; no file is written and no record changed then.
 bool rdvsk(ShellState& state, int crop_index, int step);
 
 /// Assembles MASTER.WQX's values from what the import left in the state.

@@ -1,6 +1,8 @@
 #include "shell/master_wqx.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
@@ -12,13 +14,22 @@ namespace {
 using common::OutList;
 using common::RecordFormat;
 
-const RecordFormat& Fmt(const char* spec) {
-  // Layouts are parsed once; the table lives for the whole process.
-  static std::vector<std::pair<const char*, RecordFormat>> cache;
-  for (auto& [key, format] : cache)
-    if (key == spec) return format;
-  cache.emplace_back(spec, RecordFormat::Parse(spec));
-  return cache.back().second;
+const RecordFormat& Fmt(std::string_view spec) {
+  // Layouts are parsed once; the map's nodes stay where they are, so a
+  // format handed out earlier remains valid while others are added.
+  static std::map<std::string, RecordFormat, std::less<>> cache;
+  auto it = cache.find(spec);
+  if (it == cache.end()) it = cache.emplace(std::string(spec), RecordFormat::Parse(spec)).first;
+  return it->second;
+}
+
+// The general writer's pause: the caller's, else the record layer's.
+void PauseAfter(const MasterHooks& hooks, std::string_view label) {
+  if (hooks.pause) {
+    hooks.pause(label);
+  } else {
+    common::Pause(label);
+  }
 }
 
 constexpr std::array<std::string_view, 9> kLocations = {
@@ -136,7 +147,7 @@ void WriteMaster(common::UnitTable& units, std::string_view path, const MasterDa
                            [&](int c) { return compound(c).part_cff_fct; });
   if (general) {
     if (hooks.debug_real) hooks.debug_real("kd", compound(1).part_cff_fct, "(E10.4)");
-    if (hooks.pause) hooks.pause("kd");
+    PauseAfter(hooks, "kd");
   }
   WriteCompoundLine<float>(units, kReals, "Freund Exp   :", nchem,
                            [&](int c) { return compound(c).freund_exp; });
@@ -215,7 +226,7 @@ void WriteMaster(common::UnitTable& units, std::string_view path, const MasterDa
   }
   if (general) {
     if (hooks.debug_integer) hooks.debug_integer("APPCODM", data.season_word[3]);
-    if (hooks.pause) hooks.pause("APPCODM");
+    PauseAfter(hooks, "APPCODM");
   }
 
   if (data.Switch(4) == 1) {

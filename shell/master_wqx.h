@@ -79,7 +79,8 @@ struct MasterData {
 /// has three-decimal rates and no scenario names or second crop value.
 enum class MasterLayout { kImport, kGeneral };
 
-/// Debug lines and pauses of the general writer ("kd", "APPCODM").
+/// Debug lines and pauses of the general writer ("kd", "APPCODM"). Without a
+/// pause of its own the writer pauses through the record layer.
 struct MasterHooks {
   std::function<void(std::string_view label, double value, std::string_view format)> debug_real;
   std::function<void(std::string_view label, int32_t value)> debug_integer;
