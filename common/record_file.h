@@ -51,6 +51,7 @@ inline constexpr std::string_view kPauseCaption = "Pause";
 std::string_view ConditionText(Condition condition);
 /// Text of the fatal message box: the condition, the unit and the file.
 std::string FatalMessage(Condition condition, int unit, std::string_view path);
+
 enum class CloseMode { kKeep, kDelete };
 
 /// Maps a path as the programs spell it (Windows form, "C:\BLENK\VASK\X.INI")
@@ -74,8 +75,18 @@ void Pause(std::string_view message);
 
 class RecordFile;  // one open file; defined in the implementation
 
-/// Maps unit numbers to open files; opening a connected unit closes its old
-/// file first. Files are closed when the table goes away.
+/// Maps unit numbers to open files; opening a connected unit on another file
+/// closes its old file first (on the same file the connection stays as it
+/// is). Files are closed when the table goes away.
+///
+/// Text files: each record written ends with CR LF; CR, LF or CR LF end a
+/// record read. Writing goes on where the file is positioned, and a file
+/// whose last operation was a write is cut after its last record when it is
+/// closed or rewound. Written records are buffered until then (a fatal
+/// condition closes every unit first, so nothing written is lost).
+/// Direct files: record n is bytes (n-1)*L to n*L-1; a written record is
+/// filled with blanks to L; a record cut short by the end of the file reads
+/// as if padded with blanks, one wholly beyond it is an error.
 class UnitTable {
  public:
   UnitTable();
