@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+
+extern char** environ;
 
 #include "kit/paths.h"
 
@@ -150,6 +153,24 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
+  // A started program must not take over the starter's script and log: it
+  // gets the ones named for children (VASK_KIT_CHILD_SCRIPT, _LOG), or none.
+  // Built before the fork, so the child only calls exec.
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string_view entry(*e);
+    if (entry.rfind("VASK_KIT_SCRIPT=", 0) == 0 || entry.rfind("VASK_KIT_LOG=", 0) == 0) continue;
+    if (entry.rfind("VASK_KIT_CHILD_SCRIPT=", 0) == 0 || entry.rfind("VASK_KIT_CHILD_LOG=", 0) == 0) {
+      std::string renamed(entry);
+      renamed.erase(9, 6);  // "VASK_KIT_CHILD_X=" -> "VASK_KIT_X="
+      env.push_back(renamed);
+    }
+    env.emplace_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
   // The grandchild reports a failed chdir or exec through this pipe; a
   // successful exec closes it (close-on-exec) and the parent reads nothing.
   int fds[2];
@@ -174,7 +195,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
       code[0] = 1;
       code[1] = errno;
     } else {
-      ::execv(args[0], args.data());
+      ::execve(args[0], args.data(), envp.data());
       code[0] = 2;
       code[1] = errno;
     }
