@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -348,10 +349,37 @@ IoStatus ParseRecords(const RecordFormat& format, const InList& items, const Rec
 // ---------------------------------------------------------------------------
 // Unit table.
 
-UnitTable::UnitTable() = default;
+namespace {
+
+// Every live unit table, so that a program ended by std::exit (or by
+// returning from main) still writes out and cuts the files it has open,
+// as the end of a program always does.
+std::set<UnitTable*>& LiveTables() {
+  static auto* tables = new std::set<UnitTable*>;
+  return *tables;
+}
+
+void CloseLiveTables() {
+  const std::set<UnitTable*> tables = LiveTables();
+  for (UnitTable* t : tables) t->CloseAll();
+}
+
+}  // namespace
+
+UnitTable::UnitTable() {
+  static const bool registered = (std::atexit(CloseLiveTables), true);
+  (void)registered;
+  LiveTables().insert(this);
+}
 
 UnitTable::~UnitTable() {
+  CloseAll();
+  LiveTables().erase(this);
+}
+
+void UnitTable::CloseAll() {
   for (auto& [unit, file] : units_) file->Close();
+  units_.clear();
 }
 
 IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::string_view path) {
@@ -367,8 +395,7 @@ IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::stri
   }
   const std::string message = FatalMessage(condition, unit, path);
   // Save what the program has written so far, as at a normal end.
-  for (auto& [u, file] : units_) file->Close();
-  units_.clear();
+  CloseLiveTables();
   if (FatalHook()) {
     FatalHook()(kFatalCaption, message);
   } else {

@@ -117,6 +117,10 @@ class UnitTable {
   bool IsConnected(int unit) const;
   /// Host path of the file connected to `unit` ("" when not connected).
   std::string HostPath(int unit) const;
+  /// Closes every unit (keeping the files), as at the end of the program.
+  /// Also done for every live table when the process exits.
+  void CloseAll();
+
   /// The condition of the most recent failed statement.
   Condition last_condition() const { return last_condition_; }
 

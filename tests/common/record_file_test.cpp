@@ -434,3 +434,24 @@ TEST(Pause, CallsTheInstalledHandler) {
 
 }  // namespace
 }  // namespace common
+
+namespace common {
+namespace {
+
+TEST(RecordFileExit, ExitWritesOutOpenFiles) {
+  const std::string path = ::testing::TempDir() + "exit_flush.txt";
+  std::remove(path.c_str());
+  EXPECT_EXIT(
+      {
+        Spit(path, "old 1\r\nold 2\r\nold 3\r\n");
+        auto* units = new UnitTable;  // never destroyed: the program just ends
+        units->Open(12, path, OpenMode::kOpenOrCreate);
+        units->Write(12, RecordFormat::Parse("(A)"), OutList() << "new");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Slurp(path), "new\r\n");
+}
+
+}  // namespace
+}  // namespace common
