@@ -259,6 +259,16 @@ TEST_F(RecordFileTest, ReopeningAUnitClosesItsFile) {
   EXPECT_EQ(units_.HostPath(12), P("b.txt"));
 }
 
+TEST_F(RecordFileTest, WriteFailureReachesTheErrorBranch) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // Records are written out at the latest when the file is closed.
+  ASSERT_EQ(units_.Open(12, "/dev/full", OpenMode::kMustExist), IoStatus::kOk);
+  units_.Write(12, kA, OutList() << "x");
+  EXPECT_EQ(units_.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
+  EXPECT_EQ(units_.last_condition(), Condition::kCloseFailure);
+  EXPECT_FALSE(units_.IsConnected(12));
+}
+
 TEST_F(RecordFileTest, ReopeningTheSameFileKeepsThePosition) {
   Spit(P("a.txt"), "1\r\n2\r\n");
   ASSERT_EQ(units_.Open(12, P("a.txt"), OpenMode::kMustExist), IoStatus::kOk);
