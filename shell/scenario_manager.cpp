@@ -131,6 +131,9 @@ void putscn(ShellState& state) {
     for (const ScenarioRow& row : rows) texts.push_back(row.*member);
     return texts;
   };
+  // Every row starts at "Status": a choice left from an earlier maintenance
+  // belonged to the row that stood there then.
+  state.kit.WGridPutString(kScenarioGrid, 2, std::vector<std::string>(static_cast<size_t>(shown), "Status"), shown);
   state.kit.WGridPutString(kScenarioGrid, 1, column(&ScenarioRow::chemical), shown);
   state.kit.WGridPutString(kScenarioGrid, 3, column(&ScenarioRow::location), shown);
   state.kit.WGridPutString(kScenarioGrid, 4, column(&ScenarioRow::type), shown);

@@ -142,6 +142,20 @@ TEST_F(ScenarioManagerTest, RecallOfARowDeletedByTheSameMaintenance) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(ScenarioManagerTest, ANewLoadForgetsChoicesAndSelectionOfTheLastOne) {
+  Register({kOne, kTwo, kThree});
+  // Row 1 deleted with row 3 selected; on the next load row 1 is TWO, which
+  // must not inherit "Delete", and the selection starts at row 1 again.
+  EXPECT_EQ(Run("push 101 1015\nchange 103 1017 3 1\nset 103 1017 1 2 3\npush 103 1002\n"
+                "push 101 1015\npush 103 1004\n"),
+            3);
+  EXPECT_FALSE(tree_.Exists("C:\\SC\\ONE"));
+  EXPECT_TRUE(tree_.Exists("C:\\SC\\TWO\\a.run"));
+  EXPECT_EQ(ScenManContent(), kTwo.Record() + kThree.Record());
+  EXPECT_EQ(tree_.Read(kScenNum), "  2\r\n");
+  EXPECT_EQ(std::string(common::Trimmed(shell_->state().cdrv.project_dir)), "C:\\SC\\TWO");
+}
+
 TEST_F(ScenarioManagerTest, FieldFollowsTheGridsCurrentRow) {
   Register({kOne, kTwo, kThree});
   EXPECT_EQ(Run("push 101 1015\nchange 103 1017 3 1\n"), 3);
