@@ -115,8 +115,9 @@ class Graphics {
   void igrcharsize(float width, float height);
   /// Draws a text at (x, y) of the graphics area.
   void igrcharout(float x, float y, std::string_view text);
-  /// Outline text font: family code, type, character width and height as
-  /// fractions of the graphics area; replaces the size until igrcharsize.
+  /// Outline text font: family code, type, and the character box (width and
+  /// height as fractions of the graphics area); the text takes the largest
+  /// height whose average character fits the box, until igrcharsize.
   void WGrTextFont(int family, int type, float width, float height);
   /// Text orientation for the texts that follow (0 upright, 1 turned 90 degrees).
   void wgrtextorientation(int orientation);
@@ -165,7 +166,8 @@ class Graphics {
   void ipgxscale(std::string_view options);
   /// Top x scale, options as ipgxscale.
   void ipgxscaletop(std::string_view options);
-  /// Distance of the x scale numbers from the axis, in character heights.
+  /// Distance of the x scale numbers from the axis, as a share of the margin
+  /// between the plot area and the graphics area's edge.
   void ipgxscalepos(float pos);
   /// Angles of the x scale numbers and of their placement, in degrees.
   void ipgxscaleangle(float number_angle, float placement_angle);
@@ -183,7 +185,7 @@ class Graphics {
   void ipgyscaleleft(std::string_view options);
   /// Right y scale, options as ipgxscale.
   void ipgyscaleright(std::string_view options);
-  /// Distance of the y scale numbers from the axis, in character widths.
+  /// Gap between a y axis and its scale numbers, in half character heights.
   void ipgyscalepos(float pos);
   /// Angles of the y scale numbers and of their placement, in degrees.
   void ipgyscaleangle(float number_angle, float placement_angle);
@@ -201,16 +203,18 @@ class Graphics {
 
   /// Title under the bottom x scale; options "C" centred, "L", "R", "9" turned.
   void ipgxlabel(std::string_view text, std::string_view options);
-  /// Distance of the x title below the axis, in fractions of the plot height
-  /// measured from the plot area's bottom edge to the graphics area's bottom.
+  /// Distance of the x title below the plot area, as a share of the margin
+  /// between the plot area's bottom and the graphics area's bottom.
   void ipgxlabelpos(float pos);
   /// Title left of the left y scale; "9" turns it through 90 degrees.
   void ipgylabelleft(std::string_view text, std::string_view options);
-  /// Distance of the y title left of the axis (see GRAPHICS.md).
+  /// Distance of the y title left of the plot area, as a share of the margin
+  /// between the plot area's left edge and the graphics area's.
   void ipgylabelpos(float pos);
   /// Graph title above the plot area.
   void ipgtitle(std::string_view text, std::string_view options);
-  /// Position of the graph title (see GRAPHICS.md).
+  /// Height of the graph title above the plot area, as a share of the margin
+  /// up to the graphics area's top.
   void ipgtitlepos(float pos);
 
   // ---- Presentation graphics: data -----------------------------------
@@ -222,11 +226,13 @@ class Graphics {
   void ipglineplot(std::span<const float> values);
   /// A straight line between two points in plot units.
   void ipgjoin2(float x1, float y1, float x2, float y2);
-  /// Key of all data sets: one entry per name; options "X" across, "B" below.
+  /// Key of all data sets: one entry per name; options "X" across the
+  /// graphics area, "B" below the plot ("T" above).
   void ipgkeyall(std::span<const std::string> names, std::string_view options);
   /// One key entry of data set `set` at (x, y) of the graphics area.
   void ipgkeysingle(int set, float x, float y, std::string_view text);
-  /// Position of the key (see GRAPHICS.md).
+  /// Distance of the key below the plot area, as a share of the margin down
+  /// to the graphics area's bottom.
   void ipgxkeypos(float pos);
   /// Border around the plot area.
   void ipgborder();
