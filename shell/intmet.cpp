@@ -9,7 +9,6 @@
 #include "shell/druv_tables.h"
 #include "shell/jov.h"
 #include "shell/met_file.h"
-#include "shell/shell_state.h"
 
 namespace shell {
 namespace {
@@ -445,24 +444,6 @@ TimingResult intmet(common::UnitTable& units, std::string_view drive, std::strin
   TimingTables tables;
   ReadTimingTables(units, drive, crop_number, tables);
   return RunFromTables(units, drive, project_dir, tables, records, debug);
-}
-
-TimingResult intmet(ShellState& state) {
-  TimingResult result = CheckCounts(state.timing);
-  if (!result.ok) return result;
-  // The crop record and the selected years stay with the input generator's
-  // tables, as every read of them leaves them.
-  DruvTables& kept = state.import_records.tables;
-  std::array<std::array<int32_t, kSelectedYears>, kScenarios> years{};
-  ReadTables(state.units, state.cdrv.drive, state.import_records.crop_number, kept.crop, years);
-  for (size_t s = 0; s < kScenarios; ++s) kept.scenarios[s].years = years[s];
-  TimingTables tables;
-  TablesFrom(kept.crop, years, tables);
-  const DebugSink debug = [&state](std::string_view label, int32_t value) {
-    state.kit.idebuginteger(label, value);
-  };
-  return RunFromTables(state.units, state.cdrv.drive, state.cdrv.project_dir, tables, state.timing,
-                       debug);
 }
 
 }  // namespace shell

@@ -17,7 +17,6 @@ class UnitTable;
 namespace shell {
 
 struct MetPrecipitation;
-struct ShellState;
 
 inline constexpr int kTimingScenarios = 4;    // R1, R2, R3, R4
 inline constexpr int kTimingYears = 20;       // weather years searched
@@ -111,12 +110,6 @@ struct TimingResult {
 /// untouched, creates no file and writes no JOV.TXT.
 TimingResult intmet(common::UnitTable& units, std::string_view drive, std::string_view project_dir,
                     int32_t crop_number, TimingRecords& records, const DebugSink& debug);
-
-/// intmet on the shell's program-wide records: the drive and project directory
-/// of `cdrv`, the crop number of the import; the crop record and the selected
-/// years read are also kept with the input generator's tables; debug lines go
-/// to the kit's debug file.
-TimingResult intmet(ShellState& state);
 
 /// The rules once the tables and met files are read, without any file:
 /// checks the input, sets the rule parameters and emergence days, searches
