@@ -180,8 +180,8 @@ DialogResource ScenarioDialog() {
   grid.grid.columns = ScenarioColumns();
   grid.grid.row_template = kScenarioRowDialog;
   f.push_back(grid);
-  f.push_back(Field(1007, FieldKind::kStatic, "Currently Selected Scenario:", 6, 212, 100, 10));
-  FieldResource row = Field(kScenarioRowField, FieldKind::kInteger, "1", 108, 210, 30, 14);
+  f.push_back(Field(1007, FieldKind::kStatic, "Currently Selected Scenario:", 6, 212, 130, 10));
+  FieldResource row = Field(kScenarioRowField, FieldKind::kInteger, "1", 138, 210, 30, 14);
   row.min = 1;
   row.max = 200;
   row.read_only = true;
@@ -243,8 +243,8 @@ DialogResource ImportDialog() {
   FieldResource created = Field(1015, FieldKind::kEdit, "", 14, 114, 120, 14);
   created.read_only = true;
   f.push_back(created);
-  f.push_back(Field(1007, FieldKind::kStatic, "Current Project", 150, 102, 80, 10));
-  FieldResource index = Field(1020, FieldKind::kInteger, "1", 150, 114, 40, 14);
+  f.push_back(Field(1007, FieldKind::kStatic, "Current Project", 200, 102, 80, 10));
+  FieldResource index = Field(1020, FieldKind::kInteger, "1", 200, 114, 40, 14);
   f.push_back(index);
   FieldResource step3 = Field(1029, FieldKind::kRadio, "Perform STEP 3 calculation (default)", 14, 136, 200, 12);
   step3.first_in_group = true;
