@@ -107,6 +107,35 @@ TEST_F(GrMetafile, RecordsWalkFromHeaderToEnd) {
   EXPECT_EQ(texts, PrimitivesOf<TextPrim>(BarPage()).size());
 }
 
+TEST_F(GrMetafile, TextRecordsCarryTheTextTurnAndClip) {
+  Graphics g;
+  g.IGrArea(0.1f, 0.1f, 0.5f, 0.5f);  // a clip other than the page
+  g.igrcharrotate(90);
+  g.igrcharout(0.5f, 0.5f, "Up");
+  std::vector<std::uint8_t> b = EncodeEnhancedMetafile(g.screen());
+  std::size_t at = 0;
+  int saves = 0, restores = 0, clips = 0;
+  std::string text;
+  std::int32_t escapement = 0;
+  while (at < b.size()) {
+    std::uint32_t type = U32At(b, at), size = U32At(b, at + 4);
+    if (type == 33) ++saves;
+    if (type == 34) ++restores;
+    if (type == 30) ++clips;
+    if (type == 82) escapement = static_cast<std::int32_t>(U32At(b, at + 20));
+    if (type == 84) {
+      std::uint32_t chars = U32At(b, at + 44), off = U32At(b, at + 48);
+      for (std::uint32_t i = 0; i < chars; ++i) text += static_cast<char>(b[at + off + 2 * i]);
+    }
+    at += size;
+  }
+  EXPECT_EQ(text, "Up");
+  EXPECT_EQ(escapement, 900);  // tenths of a degree
+  EXPECT_EQ(clips, 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(restores, 1);  // the clip is given up before the end
+}
+
 TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
   if (RunProgram({"emf2svg-conv", "--version"}) == 127) GTEST_SKIP() << "emf2svg-conv not installed";
   fs::path emf = dir / "page.emf";
