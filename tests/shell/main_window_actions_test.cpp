@@ -368,3 +368,29 @@ TEST_F(MainWindowTest, ImportVaskButtonOpensTheScenarioManager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventLoop, ServesPushCloseAndFieldEventsUntilTheShutDown) {
+  InstallTree tree;
+  tree.WriteConfig("C:\\P1", kVersion);
+  tree.Write("C:\\P1\\MASTER.WQX", "parameters\r\n");
+  InProcessShell shell(tree,
+                       "push 101 1006\n"   // a project: dialog 102
+                       "push 102 1006\n"   // browse MASTER.WQX
+                       "expose\n"
+                       "close 1\n"         // the viewer's close brings dialog 102 back
+                       "change 101 1014\n"
+                       "push 102 2\n"
+                       "push 101 2\n");
+  shell.StartUp();
+  EXPECT_EQ(shell.RunLoop(), 0);
+  const std::vector<Json> log = shell.Log();
+  EXPECT_EQ(ShownDialogs(log), (std::vector<long>{101, 102, 102}));
+  EXPECT_EQ(EventsOf(log, "child-close").size(), 1u);
+  EXPECT_EQ(EventsOf(log, "windowclose").size(), 1u);
+  EXPECT_EQ(tree.Read(kCurdir), Padded("Unset", 120) + "\r\n");
+  EXPECT_TRUE(EventsOf(log, "spawn").empty());
+}
+
+}  // namespace
