@@ -23,14 +23,18 @@ using common::OpenMode;
 using common::OutList;
 using common::RecordFormat;
 
-const RecordFormat& Format(std::string_view spec) {
-  // The few layouts of the configuration files, parsed once each.
-  static const RecordFormat a2 = RecordFormat::Parse("(A2)");
-  static const RecordFormat a35 = RecordFormat::Parse("(A35)");
-  static const RecordFormat a120 = RecordFormat::Parse("(A120)");
-  if (spec == "A2") return a2;
-  if (spec == "A35") return a35;
-  return a120;
+// Layouts of the configuration files.
+const RecordFormat& DriveLayout() {
+  static const RecordFormat layout = RecordFormat::Parse("(A2)");
+  return layout;
+}
+const RecordFormat& VersionLayout() {
+  static const RecordFormat layout = RecordFormat::Parse("(A35)");
+  return layout;
+}
+const RecordFormat& DirectoryLayout() {
+  static const RecordFormat layout = RecordFormat::Parse("(A120)");
+  return layout;
 }
 
 /// Floating-point overflow and division by zero give Inf and NaN, never a trap.
@@ -59,7 +63,7 @@ void ReadDrive(ShellState& state) {
   state.units.Open(kConfigUnit, "C:\\LUM\\noxt.ini", OpenMode::kMustExist);
   InList in;
   in >> state.cdrv.drive;
-  state.units.Read(kConfigUnit, Format("A2"), in);
+  state.units.Read(kConfigUnit, DriveLayout(), in);
   state.units.Close(kConfigUnit);
 }
 
@@ -71,7 +75,7 @@ void ReadStartDir(ShellState& state) {
   if (opened == IoStatus::kOk) {
     InList in;
     in >> state.cdrv.project_dir;
-    state.units.Read(kConfigUnit, Format("A120"), in);
+    state.units.Read(kConfigUnit, DirectoryLayout(), in);
     state.units.Close(kConfigUnit);
   }
   PutProjectDir(state, state.cdrv.project_dir);
@@ -80,7 +84,7 @@ void ReadStartDir(ShellState& state) {
     state.cdrv.project_dir = common::BlankPadded(kUnset, kProjectDirLength);
     OutList out;
     out << state.cdrv.project_dir;
-    state.units.Write(kConfigUnit, Format("A120"), out);
+    state.units.Write(kConfigUnit, DirectoryLayout(), out);
     state.units.Close(kConfigUnit);
     PutProjectDir(state, state.cdrv.project_dir);
   }
@@ -93,7 +97,7 @@ void ReadVersion(ShellState& state) {
   if (state.units.Open(kConfigUnit, path, OpenMode::kMustExist, Branch::kError) == IoStatus::kOk) {
     InList in;
     in >> state.version;
-    state.units.Read(kConfigUnit, Format("A35"), in);
+    state.units.Read(kConfigUnit, VersionLayout(), in);
     state.units.Close(kConfigUnit);
   } else {
     state.version = std::string(kVersionLength, ' ');
@@ -189,7 +193,7 @@ void ShutDown(ShellState& state) {
   state.cdrv.project_dir = common::BlankPadded(kUnset, kProjectDirLength);
   OutList out;
   out << state.cdrv.project_dir;
-  state.units.Write(kCurdirUnit, Format("A120"), out);
+  state.units.Write(kCurdirUnit, DirectoryLayout(), out);
   state.units.Close(kCurdirUnit);
   state.kit.windowclose();
   state.loop.finished = true;
