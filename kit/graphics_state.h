@@ -64,7 +64,9 @@ struct Graphics::State {
   bool stroke_set = false;            // "S" plain stroke set, else outline fonts
   int font = 1;
   bool fixed_pitch = false;
-  char justify = 'L';
+  // Centred from the start, so the first page of a run sets its texts like
+  // every later one even where a view sets the justification late.
+  char justify = 'C';
   double rotation = 0;
   double size_w = 1;
   double size_h = 1;

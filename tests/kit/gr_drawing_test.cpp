@@ -45,10 +45,10 @@ TEST(GrDrawing, TrailingBlanksOfATextDrawNothing) {
   EXPECT_EQ(test::Texts(g.screen()), std::vector<std::string>{"VASK 2.1"});
 }
 
-TEST(GrDrawing, InitialJustificationIsLeft) {
+TEST(GrDrawing, InitialJustificationIsCentred) {
   Graphics g;
   g.igrcharout(0.5f, 0.5f, "first");
-  EXPECT_EQ(PrimitivesOf<TextPrim>(g.screen()).at(0).justify, 'L');
+  EXPECT_EQ(PrimitivesOf<TextPrim>(g.screen()).at(0).justify, 'C');
 }
 
 TEST(GrDrawing, CharacterSizeScalesTheStandardHeight) {
