@@ -89,8 +89,7 @@ void SelectProjectDir(ShellState& state) {
   int size = 0;
   state.kit.iosfileinfo(ProjectDirTrimmed(state) + "\\vask.prj", size);
   if (size == -1) {
-    PutProjectDir(state, state.cdrv.project_dir);
-    RewriteCurdir(state);
+    AdoptProjectDir(state);
   } else {
     ShowOptions(state);
   }
