@@ -50,6 +50,8 @@ Fault CutVsk(size_t keep) {
   });
 }
 
+void PrintTo(const Refusal& row, std::ostream* os) { *os << row.name; }
+
 std::vector<VskApplication> Applications(int n) {
   return std::vector<VskApplication>(static_cast<size_t>(n), VskApplication{"1.0", '1', "0.00"});
 }
