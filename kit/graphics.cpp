@@ -67,7 +67,7 @@ TextPrim Graphics::State::MakeText(PagePoint at, std::string_view text, char jus
   TextPrim t;
   t.at = at;
   t.text = std::string(TrimRight(text));
-  t.height = CharHeight();
+  t.height = std::min(CharHeight(), 1.0);  // no text taller than the page
   t.stretch = (text_font_height > 0 || size_h <= 0) ? 1.0 : size_w / size_h;
   t.justify = justify_as;
   t.rotation = rotation_deg;

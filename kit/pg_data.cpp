@@ -104,6 +104,7 @@ void Graphics::ipglineplot(std::span<const float> values) {
 
 void Graphics::ipgjoin2(float x1, float y1, float x2, float y2) {
   State& s = *s_;
+  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
   s.Emit(LinePrim{{s.MapX(x1), s.MapY(y1)}, {s.MapX(x2), s.MapY(y2)}, s.colour, s.DataClip()});
 }
 

@@ -95,18 +95,25 @@ double Along(double u, double lo, double hi, bool log, double p1, double p2) {
   return p1 + t * (p2 - p1);
 }
 
+// Positions far off the page are held at a hundred pages away: still off
+// the page for every renderer, and finite for the ones that round them.
+double OnPageScale(double v) {
+  if (std::isnan(v)) return v;
+  return std::clamp(v, -100.0, 100.0);
+}
+
 }  // namespace
 
 double Graphics::State::MapX(double ux) const {
   double lo, hi;
   EffectiveX(lo, hi);
-  return Along(ux, lo, hi, x.log, plot.x1, plot.x2);
+  return OnPageScale(Along(ux, lo, hi, x.log, plot.x1, plot.x2));
 }
 
 double Graphics::State::MapY(double uy) const {
   double lo, hi;
   EffectiveY(lo, hi);
-  return Along(uy, lo, hi, y.log, plot.y1, plot.y2);
+  return OnPageScale(Along(uy, lo, hi, y.log, plot.y1, plot.y2));
 }
 
 // ---- Operations --------------------------------------------------------------

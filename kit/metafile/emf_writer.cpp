@@ -112,8 +112,13 @@ class Encoder {
   }
 
  private:
-  std::int32_t X(double x) const { return static_cast<std::int32_t>(std::lround(x * w_)); }
-  std::int32_t Y(double y) const { return static_cast<std::int32_t>(std::lround((1 - y) * h_)); }
+  // Device units of a page fraction; what is not a number or lies far off
+  // the page is held where the 32-bit fields can carry it.
+  static double Held(double v) { return std::isfinite(v) ? std::clamp(v, -100.0, 100.0) : 0.0; }
+  std::int32_t X(double x) const { return static_cast<std::int32_t>(std::lround(Held(x) * w_)); }
+  std::int32_t Y(double y) const {
+    return static_cast<std::int32_t>(std::lround((1 - Held(y)) * h_));
+  }
 
   void Begin(std::uint32_t type) {
     start_ = b_.size();
@@ -300,7 +305,7 @@ class Encoder {
   void Draw(const TextPrim& t) {
     if (t.text.empty()) return;
     SetClip(t.clip);
-    double hpx = std::max(1.0, t.height * h_);
+    double hpx = std::clamp(Held(t.height) * h_, 1.0, 1.0 * h_);
     bool fixed = t.fixed_pitch || t.family == "mono";
     // Font: height as the negative em size, escapement in tenths of a degree.
     Begin(kExtCreateFontIndirectW);

@@ -104,7 +104,8 @@ class Painter {
     if (t.text.empty()) return;
     SetClip(t.clip);
     QFont font(FamilyName(t.family));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.height * t_.height()))));
+    double px = std::isfinite(t.height) ? std::clamp(t.height, 0.0, 1.0) * t_.height() : 0;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
     if (t.fixed_pitch || t.family == "mono") {
       font.setFixedPitch(true);
       font.setStyleHint(QFont::Monospace);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -155,6 +156,24 @@ TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
   std::regex bar(std::string("<rect[^>]*") + fill, std::regex::icase);
   auto n = std::distance(std::sregex_iterator(text.begin(), text.end(), bar), std::sregex_iterator());
   EXPECT_EQ(n, 4);
+}
+
+TEST_F(GrMetafile, ValuesFarOffThePageStayInTheirFields) {
+  DisplayList list;
+  list.Add(LinePrim{{0, 1e30}, {std::nan(""), 0.5}, 0, kWholePage});
+  RectPrim r;
+  r.box = {0.1, -1e12, 0.2, 1e12};
+  list.Add(r);
+  std::vector<std::uint8_t> b = EncodeEnhancedMetafile(list);
+  std::size_t at = 0;
+  while (at < b.size()) {
+    if (U32At(b, at) == 43) {  // the rectangle: held a hundred pages away
+      EXPECT_EQ(static_cast<std::int32_t>(U32At(b, at + 12)), -99 * kMetafileHeightHmm);
+      EXPECT_EQ(static_cast<std::int32_t>(U32At(b, at + 20)), 101 * kMetafileHeightHmm + 1);
+    }
+    at += U32At(b, at + 4);
+  }
+  EXPECT_EQ(at, b.size());
 }
 
 TEST_F(GrMetafile, UnwritableNameLeavesNothingBehind) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kit/graphics.h"
@@ -177,6 +178,18 @@ TEST_F(PgHistogram, BarsBeyondTheTopAreClippedToTheGraphicsArea) {
   g.ipgnewgraph1(1, 1, " ", " ", "H");
   g.ipghistogram(v);
   EXPECT_TRUE(BoxNear(Bars().at(1).clip, {0.1, 0.1, 0.9, 0.5}, 1e-6));
+}
+
+TEST_F(PgHistogram, InfiniteAndUndefinedValues) {
+  g.ipgnewgraph1(1, 3, " ", " ", "H");
+  g.ipgunits(1, 0, 3, 10);
+  const float v[] = {std::numeric_limits<float>::infinity(), std::nanf(""), 5};
+  g.ipghistogram(v);
+  auto bars = Bars();
+  ASSERT_EQ(bars.size(), 2u);  // the undefined value draws no bar
+  EXPECT_EQ(bars[0].box.y2, 100);  // far off the page, still a number
+  g.ipgjoin2(1, std::nanf(""), 2, 3);
+  EXPECT_TRUE(PrimitivesOf<LinePrim>(g.screen()).empty());
 }
 
 TEST_F(PgHistogram, HollowStyleDrawsOutlinesInTheFirstColour) {
