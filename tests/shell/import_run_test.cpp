@@ -196,6 +196,35 @@ TEST_F(ImportRunTest, TheCropPickedInTheListIsImported) {
   EXPECT_FALSE(fs::exists(Crop("\\MASTER.WQX")));
 }
 
+TEST_F(ImportRunTest, ASecondImportKeepsTheDaysOfScenariosItDoesNotSelect) {
+  VskSpec beets;
+  beets.crop = "Sugar beets";
+  beets.scenarios = {"", "Hambu", "", "Piace"};
+  beets.windows = {{{0, 0, 0}, {120, 180, 20}, {0, 0, 0}, {150, 200, 14}}};
+  t_.WriteCrop(kAlpha, "Maize", VskSpec{});
+  t_.WriteCrop(kAlpha, "Sugar_beets", beets);
+  const RunResult run = t_.Run(ImportSteps(1) + ImportSteps(2));
+  ExpectStillWaiting(run);
+  EXPECT_EQ(SpawnedArgv(run.log),
+            (std::vector<std::vector<std::string>>{{"DRUV.exe", "on3"}, {"DRUV.exe", "on3"}}));
+  const std::vector<std::string> maize = FileRecords(Crop("\\MASTER.WQX"));
+  const std::vector<std::string> beets_master =
+      FileRecords(t_.tree().Host(kAlpha + "\\VASK\\Sugar_beets\\MASTER.WQX"));
+  ASSERT_EQ(maize.size(), 50u);
+  ASSERT_EQ(beets_master.size(), 50u);
+  EXPECT_EQ(beets_master[5], "SCENARIO       : 0101       Hambu       Piace");
+  // Julian days and years of R1 and R3 are the first import's.
+  for (size_t r : {29u, 30u, 33u, 34u}) EXPECT_EQ(beets_master[r], maize[r]) << "record " << r + 1;
+  EXPECT_NE(beets_master[31], maize[31]);  // R2 is the second import's own
+  // R1's first possible day 300 stays: season class 3, the third year.
+  EXPECT_EQ(beets_master[42], "  Sel. Year R1 :  1986    3    0");
+  EXPECT_EQ(beets_master[43], "  Sel. Year R2 :  1977    1    0");  // F = 120: class 1, the first year
+  const std::vector<std::string> jov =
+      FileRecords(t_.tree().Host(kAlpha + "\\VASK\\Sugar_beets\\JOV.TXT"));
+  ASSERT_GE(jov.size(), 6u);
+  EXPECT_EQ(jov[4], Jov("  First possible appln date (julian day)", {300, 120, 100, 150}));
+}
+
 TEST_F(ImportRunTest, AnEmptyCropListEndsTheShell) {
   t_.WriteProjects({{"Empty", "C:\\PRJ\\EMPTY"}});
   const RunResult run = t_.Run("push 101 1016\npush 108 1\n");

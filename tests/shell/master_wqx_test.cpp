@@ -309,3 +309,22 @@ TEST_F(MasterWqxTest, MolecularWeightRatiosByRelationship) {
 
 }  // namespace
 }  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST_F(MasterWqxTest, GeneralWriterWithoutItsOwnPausePausesThroughTheRecordLayer) {
+  std::vector<std::string> pauses;
+  common::SetPauseHandler([&](std::string_view message) { pauses.emplace_back(message); });
+  mastwr(units_, dir_.string(), OneCompound(), {});
+  common::SetPauseHandler(nullptr);
+  EXPECT_EQ(pauses, (std::vector<std::string>{"kd", "APPCODM"}));
+  // The import's writer never pauses.
+  common::SetPauseHandler([&](std::string_view message) { pauses.emplace_back(message); });
+  WriteMaster(units_, Path(), OneCompound(), MasterLayout::kImport);
+  common::SetPauseHandler(nullptr);
+  EXPECT_EQ(pauses.size(), 2u);
+}
+
+}  // namespace
+}  // namespace shell
