@@ -50,19 +50,26 @@ class Texts {
 inline const char* kScenarioLabels[4] = {"Chateaudun", "Hamburg", "Piacenza", "Sevilla"};
 
 /// The 12-character result-file names of a scenario, in the order the
-/// scenario file lists them for `nchem` compounds.
+/// scenario file lists them for `nchem` compounds. Each compound's
+/// concentration file starts with its own four characters (R1C1, R1C2, ...),
+/// because the grapher names a compound's summary table after them.
 inline std::vector<std::string> ResultFileNames(int scenario, int nchem) {
-  const std::string stem = "CR" + std::to_string(scenario) + "VASK";
+  const std::string s = "R" + std::to_string(scenario);
   std::vector<std::string> conc, msb;
   for (int c = 1; c <= nchem; ++c) {
-    conc.push_back(stem + ".AC" + std::to_string(c));
-    msb.push_back(stem + ".AM" + std::to_string(c));
+    conc.push_back(s + "C" + std::to_string(c) + "VASK.ACN");
+    msb.push_back(s + "C" + std::to_string(c) + "VASK.AMB");
   }
   std::vector<std::string> names = conc;
   names.insert(names.end(), msb.begin(), msb.end());
-  names.push_back(stem + ".AHY");
-  for (int x = 1; x <= (nchem == 1 ? 1 : nchem); ++x) names.push_back(stem + ".AX" + std::to_string(x));
+  names.push_back(s + "HYVASK.AHY");
+  for (int x = 1; x <= (nchem == 1 ? 1 : nchem); ++x) names.push_back(s + "X" + std::to_string(x) + "VASK.AUX");
   return names;
+}
+
+/// The summary table file the grapher writes for compound `c` (from 1).
+inline std::string SummaryTableName(int scenario, int c) {
+  return ResultFileNames(scenario, c)[c - 1].substr(0, 4) + ".TAB";
 }
 
 /// The daily series file: characters 2 to 7 of the first name and ".ZTS".

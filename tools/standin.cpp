@@ -8,7 +8,9 @@
 //                       desktop's viewer when there is one, else standard output).
 //
 // Every start is appended to standin.log beside the executable: the name, the
-// arguments and the working directory, one line each start.
+// arguments and the working directory, one line each start. HUNEX adds a line
+// when it is done ("hunex finished ..."), so that a watcher knows when the
+// results are complete.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,11 @@ void Record(const fs::path& self, const std::string& name, int argc, char** argv
 fs::path DrivesFolder(const fs::path& self) {
   if (const char* env = std::getenv("VASK_DRIVES"); env && *env) return env;
   return self.parent_path().parent_path().parent_path().parent_path().parent_path();
+}
+
+void Finished(const fs::path& self, const std::string& what) {
+  std::ofstream log(self.parent_path() / "standin.log", std::ios::app);
+  log << "hunex finished: " << what << "\n";
 }
 
 int Hunex(const fs::path& self) {
@@ -161,7 +168,11 @@ int main(int argc, char** argv) {
   const fs::path self = SelfPath();
   const std::string name = ProgramName(argc > 0 ? argv[0] : "standin");
   Record(self, name, argc, argv);
-  if (name == "hunex") return Hunex(self);
+  if (name == "hunex") {
+    const int status = Hunex(self);
+    Finished(self, status == 0 ? "results written" : "no results");
+    return status;
+  }
   if (name == "write") return Write(self, argc, argv);
   std::printf("%s started", name.c_str());
   for (int i = 1; i < argc; ++i) std::printf(" %s", argv[i]);
