@@ -108,6 +108,50 @@ TEST_F(ImportRunTest, Step4IntoAnExistingStep4FolderReplacesItsFiles) {
   EXPECT_EQ(master[0], "Project File Created: 2031- 3- 5,   9: 5: 7");
 }
 
+TEST_F(ImportRunTest, Step4FolderIsCutAt120Characters) {
+  // An 80-character location; the pome/stone fruit folders make crop folder
+  // paths of 114 and 115 characters: "\\step4" fits the first whole, of the
+  // second only "\\step".
+  const std::string location = "C:\\LONG_PROJECT_FOLDERS\\" + std::string(56, 'q');
+  struct Row {
+    const char* crop;
+    const char* folder;
+    const char* last_part;
+  };
+  const Row rows[] = {
+      {"Pome/stone fruit, late applns", "Pome_stone_fruit_late_applns", "step4"},
+      {"Pome/stone fruit, early applns", "Pome_stone_fruit_early_applns", "step"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.crop);
+    ImportTree t;
+    t.WriteProjects({{"Long", location}});
+    VskSpec vsk;
+    vsk.crop = row.crop;
+    t.WriteCrop(location, row.folder, vsk);
+    std::string lower = row.folder;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string crop_dir = location + "\\vask\\" + lower;
+    const std::string dir = crop_dir + "\\" + row.last_part;
+    ASSERT_EQ(dir.size(), 120u);
+    const RunResult run = t.Run(ImportSteps(1, 2));
+    ExpectStillWaiting(run);
+    EXPECT_TRUE(MessageTexts(run.log).empty());
+    EXPECT_EQ(SpawnedArgv(run.log), (std::vector<std::vector<std::string>>{{"DRUV.exe", "on4"}}));
+    EXPECT_EQ(t.DebugFile(), dir + "\r\n");
+    EXPECT_EQ(MainDirPuts(run.log).back(), dir);
+    EXPECT_EQ(t.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), ImportTree::ImportedCurdir(dir.substr(0, 100)));
+    const fs::path folder = t.tree().Host(location + "\\VASK\\" + row.folder + "\\" + row.last_part);
+    const std::vector<std::string> master = FileRecords(folder / "MASTER.WQX");
+    ASSERT_GE(master.size(), 5u);
+    // Both rows are crop number 13, the input generator's "Pome/stone fruit".
+    EXPECT_EQ(master[2].substr(17 + 20 + 4 + 15),
+              std::string(6, '\0') + Padded("Pome/stone fruit", 21) + Padded("", 8));
+    EXPECT_EQ(master[4], "CROP           : 13 1");
+    EXPECT_TRUE(fs::exists(folder / "JOV.TXT"));
+  }
+}
+
 TEST_F(ImportRunTest, ALongProjectDirectoryIsKeptAsItsFirst100Characters) {
   // An 80-character location: the crop folder path has 80 + 6 + 17 = 103
   // characters; MASTER.WQX goes into it, the shell keeps the first 100.
