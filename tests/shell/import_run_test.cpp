@@ -282,6 +282,16 @@ TEST_F(ImportRunTest, AnEmptyCropListEndsTheShell) {
   EXPECT_EQ(t_.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), Padded("Unset", 120) + "\r\n");
 }
 
+TEST_F(ImportRunTest, AnEmptyCropListMessageNotConfirmedLeavesTheDialogShown) {
+  t_.WriteProjects({{"Empty", "C:\\PRJ\\EMPTY"}});
+  const RunResult run = t_.Run("push 101 1016\npush 108 1\nanswer message cancel\n");
+  ExpectStillWaiting(run);
+  EXPECT_EQ(MessageTexts(run.log),
+            (std::vector<std::string>{"No crop available, please return to BLENK and create files."}));
+  EXPECT_TRUE(EventsOf(run.log, "hide").empty());
+  EXPECT_EQ(t_.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), ImportTree::StartCurdir());
+}
+
 TEST_F(ImportRunTest, AnotherImportAfterARefusalGoesThrough) {
   VskSpec unknown;
   unknown.lookup = "NOSUCHCHEM";
