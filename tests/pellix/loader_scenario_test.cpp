@@ -219,6 +219,36 @@ TEST(LoaderScenario, TriennialMeanUsesSinglePrecisionThird) {
   EXPECT_EQ(st->msbval(5, 19, 1), 0.0f);
 }
 
+// Sums and means are formed in double precision from the single-precision
+// file values and rounded to single precision once. Years 1 to 3 hold 1 and
+// twice 5.96E-08 (just under 2 to the power -24): in single precision each
+// small value would vanish against 1, in double their sum 1.0000001192 keeps
+// them and rounds to 1 + 2 to the power -23.
+TEST(LoaderScenario, PeriodStatisticsAreEvaluatedInDoublePrecision) {
+  TempDrives d;
+  ResultSet rs;
+  rs.nchem = 1;
+  rs.nyears = 60;
+  for (int y = 1; y <= 3; ++y) {
+    const double v = y == 1 ? 1.0 : 5.96e-8;
+    rs.msb[1][y][1] = v;
+    rs.hyd[y][1] = v;
+    rs.conc[1][y] = {{2, v}, {3, 1000000}};
+  }
+  rs.WriteTo(d, "R1TEST.SCN");
+  auto st = NewState();
+  ASSERT_TRUE(readin(*st).loaded);
+  // Mass balance: the plain sum, 1 + 2^-23 (single-precision sums give 1).
+  EXPECT_EQ(st->msbval(1, 1, 1), 0x1.000002p0f);
+  // Mean: 1.0000001192 x 0.33333334 = 0.3333333730, nearest single
+  // 0x1.555558p-2 (single-precision evaluation gives 0.33333334).
+  EXPECT_EQ(st->hydval(1, 1), 0x1.555558p-2f);
+  EXPECT_EQ(st->cncval(2, 1, 1), 0x1.555558p-2f);
+  // Concentration: 1000000 x 1.0000001192 / 3000000, the same value.
+  EXPECT_EQ(st->cncval(1, 1, 1), 0x1.555558p-2f);
+  EXPECT_EQ(st->cncval(3, 1, 1), 1000000.0f);
+}
+
 TEST(LoaderScenario, ReloadKeepsWhatTheNewScenarioLacks) {
   TempDrives d;
   ResultSet three = ThreeCompounds();

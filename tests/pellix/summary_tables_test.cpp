@@ -64,6 +64,61 @@ TEST(SummaryTables, ThreeCompoundsMatchTheHandWrittenFiles) {
   EXPECT_EQ(d.Read("ER1M.TAB"), Expected("summary_three_c3.TAB"));
 }
 
+/// Record `n` (1-based) of a written table file, without its line end.
+std::string Record(const std::string& file, int n) {
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) start = file.find("\r\n", start) + 2;
+  return file.substr(start, file.find("\r\n", start) - start);
+}
+
+// Two compounds, 60 years: triennial rows, worked out by hand for row 1 of
+// compound 2 (years 1 to 3). The file has no version line, so the first
+// concentration rows are records 8 and 29, the first mass-balance rows
+// records 62 and 83, and the first hydrology row record 113.
+TEST(SummaryTables, TwoCompoundsSixtyYearsRowOneWorkedByHand) {
+  TempDrives d;
+  ResultSet rs;
+  rs.nchem = 2;
+  rs.nyears = 60;
+  const double mass[] = {1, 2, 4};
+  for (int y = 1; y <= 3; ++y) {
+    rs.conc[2][y] = {{2, mass[y - 1]}, {3, 1000000}, {6, 500000}};
+    // kg/ha: applied 0.001, runoff 20 and volatilized 10 each year.
+    rs.msb[2][y] = {{12, 0.001}, {1, 20}, {2, 10}};
+    rs.hyd[y][1] = 90 + 10 * y;  // 100, 110, 120
+  }
+  rs.WriteTo(d, "R1TEST.SCN");
+  auto st = NewState();
+  ASSERT_TRUE(readin(*st).loaded);
+  const std::string file = d.Read("DR1M.TAB");
+  EXPECT_EQ(Record(file, 1), "Concentration Summary");
+  // Period " 1", years "7 -  9 " (built " 7 -  9", centred one column left);
+  // 1000000 x 7 / 3000000 = 2.333; 7 x 0.33333334 = 2.333; 3000000 x
+  // 0.33333334 = 1000000.03, single 1000000, exponent form.
+  EXPECT_EQ(Record(file, 8), " 1 7 -  9   2.333      2.333     0.1000E+07");
+  EXPECT_EQ(Record(file, 9), " 2 10 - 12  0.000      0.000      0.000    ");
+  EXPECT_EQ(Record(file, 27), "20 64 - 66  0.000      0.000      0.000    ");
+  EXPECT_EQ(Record(file, 28), "At 1 Meter");
+  // No mass at 1 m: concentration 0; leachate 1500000 x 0.33333334.
+  EXPECT_EQ(Record(file, 29), " 1 7 -  9   0.000      0.000     0.5000E+06");
+  // Sums, not means, times 1000: 3, 60000, 30000; the exponent forms touch.
+  EXPECT_EQ(Record(file, 62),
+            " 1 7 -  9   3.000    0.6000E+050.3000E+05 0.000     0.000     0.000     0.000    ");
+  EXPECT_EQ(Record(file, 83),
+            " 1 7 -  9   3.000    0.6000E+05 0.000     0.000     0.000     0.000     0.000    ");
+  // Precipitation 330 x 0.33333334 = 110; leachate 500000 and 1000000 l/ha
+  // times 0.00001: 5 and 10 cm.
+  EXPECT_EQ(Record(file, 112), "(7) Leach - Bottom of Soil Core");
+  EXPECT_EQ(Record(file, 113),
+            " 1 7 -  9   110.0      0.000      0.000      5.000      10.00    ");
+  EXPECT_EQ(Record(file, 132), "20 64 - 66  0.000      0.000      0.000      0.000      0.000    ");
+  EXPECT_EQ(file.size(), file.rfind("\r\n") + 2);
+  // Compound 1's file has the same hydrology columns 3 to 5 and its own
+  // (zero) leachate.
+  EXPECT_EQ(Record(d.Read("CR1M.TAB"), 113),
+            " 1 7 -  9   110.0      0.000      0.000      0.000      0.000    ");
+}
+
 TEST(SummaryTables, CollidingNamesGetTheCompoundIndex) {
   auto st = NewState();
   st->intc.nchem = 3;
