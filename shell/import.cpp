@@ -25,31 +25,26 @@ using common::RecordFormat;
 constexpr int kMainDialog = 101;
 constexpr const char* kNotImported = "  The project was not imported.";
 
-const RecordFormat& Layout(std::string_view spec) {
-  // The layouts of VASK.VSK and CURDIR.INI, parsed once each.
-  static const RecordFormat skip = RecordFormat::Parse("");
-  static const RecordFormat project_name = RecordFormat::Parse("(12X,A20)");
-  static const RecordFormat lookup_name = RecordFormat::Parse("(14X,A20)");
-  static const RecordFormat relationship = RecordFormat::Parse("(13X,I1)");
-  static const RecordFormat crop = RecordFormat::Parse("(9X,A30)");
-  static const RecordFormat scenario_name = RecordFormat::Parse("(3X,A5)");
-  static const RecordFormat method = RecordFormat::Parse("(10X,A14)");
-  static const RecordFormat count = RecordFormat::Parse("(12X,I3)");
-  static const RecordFormat application =
-      RecordFormat::Parse("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)");
-  static const RecordFormat first_day = RecordFormat::Parse("(14X,I3)");
-  static const RecordFormat last_day = RecordFormat::Parse("(13X,I3)");
-  static const RecordFormat interval = RecordFormat::Parse("(16X,I3)");
-  static const RecordFormat curdir = RecordFormat::Parse("(A100,/,A35)");
-  static const std::pair<std::string_view, const RecordFormat*> table[] = {
-      {"skip", &skip},         {"project", &project_name}, {"lookup", &lookup_name},
-      {"relation", &relationship}, {"crop", &crop},        {"scenario", &scenario_name},
-      {"method", &method},     {"count", &count},          {"application", &application},
-      {"first", &first_day},   {"last", &last_day},        {"interval", &interval},
-      {"curdir", &curdir}};
-  for (const auto& [name, format] : table)
-    if (name == spec) return *format;
-  return skip;
+// The record layouts of VASK.VSK and of CURDIR.INI after an import.
+struct ImportLayouts {
+  RecordFormat skip = RecordFormat::Parse("");
+  RecordFormat project_name = RecordFormat::Parse("(12X,A20)");
+  RecordFormat lookup_name = RecordFormat::Parse("(14X,A20)");
+  RecordFormat relationship = RecordFormat::Parse("(13X,I1)");
+  RecordFormat crop = RecordFormat::Parse("(9X,A30)");
+  RecordFormat scenario_name = RecordFormat::Parse("(3X,A5)");
+  RecordFormat method = RecordFormat::Parse("(10X,A14)");
+  RecordFormat count = RecordFormat::Parse("(12X,I3)");
+  RecordFormat application = RecordFormat::Parse("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)");
+  RecordFormat first_day = RecordFormat::Parse("(14X,I3)");
+  RecordFormat last_day = RecordFormat::Parse("(13X,I3)");
+  RecordFormat interval = RecordFormat::Parse("(16X,I3)");
+  RecordFormat curdir = RecordFormat::Parse("(A100,/,A35)");
+};
+
+const ImportLayouts& Layouts() {
+  static const ImportLayouts layouts;
+  return layouts;
 }
 
 void Warn(ShellState& state, std::string_view title, std::string_view text) {
@@ -119,7 +114,7 @@ void WriteImportedCurdir(ShellState& state) {
   out << std::string_view(state.cdrv.project_dir).substr(0, kImportedDirLength)
       << std::string_view(state.cdrv.version);
   state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
-  state.units.Write(kCurdirUnit, Layout("curdir"), out);
+  state.units.Write(kCurdirUnit, Layouts().curdir, out);
   state.units.Close(kCurdirUnit);
 }
 
@@ -137,19 +132,20 @@ std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path,
   if (units.Open(kVskUnit, path, common::OpenMode::kMustExist, Branch::kError) != IoStatus::kOk)
     return VskError{"Error", "The project import file " + shown + " cannot be opened." + kNotImported};
 
+  const ImportLayouts& layout = Layouts();
   bool ok = true;
-  auto read = [&](std::string_view layout, const InList& in) {
-    if (ok) ok = units.Read(kVskUnit, Layout(layout), in, Branch::kEndError) == IoStatus::kOk;
+  auto read = [&](const RecordFormat& format, const InList& in) {
+    if (ok) ok = units.Read(kVskUnit, format, in, Branch::kEndError) == IoStatus::kOk;
   };
-  read("skip", InList());
-  read("project", InList() >> vsk.project_name);
-  read("lookup", InList() >> vsk.lookup_name);
-  read("relation", InList() >> vsk.relationship);
-  read("crop", InList() >> vsk.crop);
-  for (std::string& name : vsk.scenario_names) read("scenario", InList() >> name);
-  read("skip", InList());
-  read("method", InList() >> vsk.method);
-  read("count", InList() >> vsk.n);
+  read(layout.skip, InList());
+  read(layout.project_name, InList() >> vsk.project_name);
+  read(layout.lookup_name, InList() >> vsk.lookup_name);
+  read(layout.relationship, InList() >> vsk.relationship);
+  read(layout.crop, InList() >> vsk.crop);
+  for (std::string& name : vsk.scenario_names) read(layout.scenario_name, InList() >> name);
+  read(layout.skip, InList());
+  read(layout.method, InList() >> vsk.method);
+  read(layout.count, InList() >> vsk.n);
   if (ok && (vsk.n < 1 || vsk.n > kMaxVskApplications)) {
     units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
     return VskError{"Warning", "The project has " + std::to_string(vsk.n) +
@@ -158,16 +154,16 @@ std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path,
   }
   for (int a = 0; ok && a < vsk.n; ++a) {
     float unused1 = 0, unused2 = 0;  // read, not used
-    read("application",
+    read(layout.application,
          InList() >> vsk.rate[a] >> vsk.cam[a] >> vsk.depth[a] >> unused1 >> unused2);
   }
   // Only the selected scenarios have a block, in the order R1 to R4.
   for (int s = 0; ok && s < 4; ++s) {
     if (!IsSelected(vsk.scenario_names[s])) continue;
-    read("skip", InList());
-    read("first", InList() >> vsk.windows[s][0]);
-    read("last", InList() >> vsk.windows[s][1]);
-    read("interval", InList() >> vsk.windows[s][2]);
+    read(layout.skip, InList());
+    read(layout.first_day, InList() >> vsk.windows[s][0]);
+    read(layout.last_day, InList() >> vsk.windows[s][1]);
+    read(layout.interval, InList() >> vsk.windows[s][2]);
   }
   units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
   if (!ok)
