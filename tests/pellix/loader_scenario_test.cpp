@@ -365,6 +365,17 @@ TEST(LoaderDeath, ShortAnnualFileEndsTheProgramAndLeavesNewTablesEmpty) {
   EXPECT_EQ(d.Read("CR1M.TAB"), "");
 }
 
+TEST(LoaderDeath, ShortAnnualFileLeavesAnExistingTableUnchanged) {
+  TempDrives d;
+  ResultSet rs = ThreeCompounds();
+  rs.WriteTo(d, "R1TEST.SCN", 19);
+  d.Write("DR1M.TAB", "an earlier table\r\nof two records\r\n");
+  auto st = NewState();
+  EXPECT_EXIT(readin(*st), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(d.Read("DR1M.TAB"), "an earlier table\r\nof two records\r\n");
+  EXPECT_EQ(d.Read("ER1M.TAB"), "");
+}
+
 TEST(LoaderDeath, MissingScenarioFileEndsTheProgram) {
   TempDrives d;
   auto st = NewState("NOSUCH.SCN");
