@@ -300,7 +300,16 @@ void DosTables(GrapherState& st) {
   st.units->Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
 
   // The chosen path is the viewer's one argument, passed whole: it may hold
-  // blanks and may be longer than any command-line field.
+  // blanks and may be longer than any command-line field. The command line
+  // has no way to carry a double quote inside a quoted argument; a name that
+  // holds one would reach the viewer as other arguments, so it is refused.
+  if (path.find('"') != std::string::npos) {
+    k.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+                  "The viewer cannot be started on " + path +
+                      ": a file name with a double quote cannot be passed to it.",
+                  "Error");
+    return;
+  }
   const std::string viewer = st.cdrv + "\\TORVEN\\K5M\\WRITE.EXE";
   k.IOsCommand(viewer + " \"" + path + "\"");
 }

@@ -25,13 +25,18 @@ menu 40026
 answer cancel
 menu 40026
 answer ok \"C:\\$dir\\NEW.TAB\"
+menu 40026
+answer ok \"C:\\$dir\\A\" --B.TAB\"
 menu 40002"
 [ "$status" -eq 0 ] || fail "status $status"
 
 grep -qF "{\"ev\":\"dialog\",\"kind\":\"open\",\"title\":\"DOS Tables\",\"filter\":\"Summary Tables |*.TAB|\",\"name\":\"$(json "$table")\",\"answer\":\"ok\"" "$log" ||
   fail "no DOS Tables dialog starting at $table"
 spawns=$(grep -c '"ev":"spawn"' "$log" || true)
-[ "$spawns" -eq 2 ] || fail "$spawns viewer starts, expected 2 (the cancelled dialog starts none)"
+[ "$spawns" -eq 2 ] || fail "$spawns viewer starts, expected 2 (the cancelled dialog and the quoted name start none)"
+# A double quote cannot travel inside the viewer's one argument: refused.
+grep -qF "{\"ev\":\"message\",\"title\":\"Error\",\"text\":\"The viewer cannot be started on $(json "C:\\$dir\\A")\\\" --B.TAB: a file name with a double quote cannot be passed to it.\"" "$log" ||
+  fail "no message for the name with a double quote"
 grep '"ev":"spawn"' "$log" | head -1 | grep -qF "\"argv\":[\"$C/TORVEN/K5M/WRITE\",\"$(json "$table")\"]" ||
   fail "viewer argv"
 
