@@ -47,6 +47,36 @@ TEST(ImportMasterTest, ThreeCompoundProjectByteForByte) {
   EXPECT_EQ(written, expected);
 }
 
+TEST(ImportMasterTest, RelationshipOfTheImportFileDecidesTheCompoundCount) {
+  // The chemical record holds three compounds; VASK.VSK's relationship 1
+  // writes one value per compound record, except the three that always
+  // hold three, and an application code of 1 first gives s2 = 0.
+  ImportTree t;
+  t.WriteProjects({{"Alpha", kAlpha}});
+  VskSpec vsk;
+  vsk.relationship = "1";
+  vsk.applications = {{"1.0", '1', "1.00"}, {"5000", '2', "250"}};
+  t.WriteCrop(kAlpha, "Maize", vsk);
+  ASSERT_EQ(t.Run(ImportSteps()).status, 3);
+  const std::vector<std::string> got = Records(t.tree().Read(kAlpha + "\\VASK\\Maize\\MASTER.WQX"));
+  const std::vector<std::string> three =
+      Records(HostFile(fs::path(VASK_TEST_DATA) / "master_three_compounds.wqx"));
+  ASSERT_EQ(got.size(), 50u);
+  EXPECT_EQ(got[6], "RELATIONSHIP   : 11");
+  EXPECT_EQ(got[7], "CHEMICAL       : 1 1010110");
+  EXPECT_EQ(got[8], "  Chemical Name: Metazol             ");
+  for (size_t r = 9; r < 28; ++r) {
+    SCOPED_TRACE(r + 1);
+    if (r == 18 || r == 19 || r == 25) {
+      EXPECT_EQ(got[r], three[r]);  // % Degr. PH1, % Degr. PH2, Moisture Type
+    } else {
+      EXPECT_EQ(got[r], three[r].substr(0, 27));  // the label and the parent's value
+    }
+  }
+  EXPECT_EQ(got[37].substr(17, 16), "       1       2");  // CAM
+  EXPECT_EQ(got[39].substr(17, 16), "  1.0000  0.5000");  // Rate
+}
+
 TEST(ImportMasterTest, MastrdReadsBackWhatTheImportWrote) {
   ImportTree t;
   t.WriteProjects({{"Alpha", kAlpha}});
