@@ -162,6 +162,47 @@ TEST(LoaderScenario, TwoCompoundsReadSevenNames) {
   EXPECT_FLOAT_EQ(st->cncval(4, 3, 2), 4.0f);
 }
 
+// A scenario file typed column by column: every skipped column holds
+// something that must not be read, every field fills its columns.
+TEST(LoaderScenario, ScenarioFileColumnsTypedByHand) {
+  TempDrives d;
+  ResultSet rs = ThreeCompounds();
+  rs.nchem = 2;
+  rs.WriteTo(d, "R1TEST.SCN");
+  d.Write("R1TEST.SCN",
+          // cols 21-22 nchem, 24-27 year, 29-32 and 34-37 reals, 38-39 month
+          "99999999999999999999 2819769-1.2x2.5011\r\n"
+          "888888888888888888 1\r\n"
+          "a comment of more than twenty-eight columns 12345\r\n"
+          "77777777777777777777204444\r\n"
+          "66666666666666666666ABCDEFGHIJKLMNOPQRSTXXscenario text\r\n"
+          "66666666666666666666Crop label 20 chars.XXcrop text\r\n"
+          "66666666666666666666third label droppedXXXXthird text\r\n"
+          "66666666666666666666PARENT NAME ++++++++XXThe forty-five columns of the first compound!!\r\n"
+          "66666666666666666666Metabolite one      XXnot taken\r\n"
+          "CR1MAIZE.CNCjunk\r\n"
+          "DR1MAIZE.CNC\r\n"
+          "CR1MAIZE.MSB\r\n"
+          "DR1MAIZE.MSB\r\n"
+          "R1MAIZE.HYD\r\n"
+          "R1MAIZE.P8\r\n"
+          "R1MAIZE.P9\r\n");
+  d.Write("R1MAIZ.ZTS", testing::DailyText(1976, 1978));
+  auto st = NewState();
+  ASSERT_TRUE(readin(*st).loaded);
+  EXPECT_EQ(st->intc.nchem, 2);
+  EXPECT_EQ(st->startyear, 1976);
+  EXPECT_EQ(st->startmonth, 11);
+  EXPECT_EQ(st->intc.nyears, 20);
+  EXPECT_EQ(st->labels(1), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(st->labels(2), "Crop label 20 chars.");
+  EXPECT_EQ(st->labels(3), "PARENT NAME ++++++++");
+  EXPECT_EQ(st->labels(4), "Metabolite one      ");
+  EXPECT_EQ(st->chemtext, "The forty-five columns of the first compound!");
+  EXPECT_EQ(st->resfile(1), "CR1MAIZE.CNC");
+  EXPECT_EQ(st->resfile(9), "R1MAIZE.P9  ");
+}
+
 TEST(LoaderScenario, NoCommentRecords) {
   TempDrives d;
   ResultSet rs = ThreeCompounds();
