@@ -227,23 +227,24 @@ start_pdf_printer() {
   touch "$WORK/print-mark"
   sleep 1   # a PDF of this second would not count as newer
 }
-# printed_pdf TEXT...: waits (at most 30 s) for a PDF newer than the mark and
-# checks its text (pdftotext) holds each TEXT
+# printed_pdf TEXT...: waits (at most 30 s) for a PDF newer than the mark
+# whose text (pdftotext) holds each TEXT, and removes it. Other print tests
+# may print at the same time into the same folder: their PDFs are left alone.
 printed_pdf() {
-  local pdf= i
+  local i pdf text t all
   for ((i = 0; i < 150; i++)); do
-    pdf=$(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null | head -1)
-    [ -n "$pdf" ] && [ -s "$pdf" ] && break
-    pdf=
+    while IFS= read -r pdf; do
+      [ -s "$pdf" ] || continue
+      text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' ' ') || continue
+      all=1
+      for t in "$@"; do case "$text" in *"$t"*) ;; *) all=0 ;; esac; done
+      if ((all)); then
+        pass "printed PDF $(basename "$pdf") holds: $*"
+        rm -f "$pdf"
+        return
+      fi
+    done < <(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null)
     sleep 0.2
   done
-  [ -n "$pdf" ] || { fail "no PDF arrived from the printer"; return; }
-  sleep 0.5   # the printer may still be writing
-  local text t
-  text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' ' ')
-  for t in "$@"; do
-    case "$text" in *"$t"*) ;; *) fail "the printed PDF lacks: $t"; return ;; esac
-  done
-  pass "printed PDF $(basename "$pdf") holds: $*"
-  rm -f "$pdf"
+  fail "no printed PDF holds: $* (new PDFs: $(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null | tr '\n' ' '))"
 }
