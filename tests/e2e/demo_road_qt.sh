@@ -11,7 +11,8 @@
 #   the CUPS PDF printer (pdftotext) and exports a metafile (emf2svg-conv);
 #   Exit in the grapher, Escape in the shell: CURDIR.INI holds "Unset".
 # The screenshots (the whole screen, import -window root, and the window cut
-# out of it) stay in <build>/e2e-shots/demo_*.png; the test fails when one
+# out of it) stay in <build>/e2e-shots/demo_*.png (also the mass-balance
+# table and the seasonal graph); the test fails when one
 # is blank, and reads the texts back from them when tesseract is there.
 # Arguments: build folder, source folder.
 if [ -z "${DEMO_ROAD_IN_X:-}" ]; then
@@ -118,7 +119,7 @@ pids+=("$noxt_pid")
 echo "== the shell's main window"
 wait_for 20 find_window "^$VERSION\$" || die "no window captioned '$VERSION': $(cat "$WORK/noxt.out")"
 MAIN=$WIN
-shot main_window "$MAIN" "Import BLENK Project" "Current Project Directory" "Unset"
+shot shell_main "$MAIN" "Import BLENK Project" "Current Project Directory" "Unset"
 LOG=$NOXT_LOG
 
 echo "== import: dialog 108, the maize crop, Step 3, OK"
@@ -129,7 +130,7 @@ D108=$WIN
 click "$D108" 300 232 14 54 272 10                     # list 1026: open it, take the next entry
 keys "$D108" Down Return
 wait_for 5 in_log "$NOXT_LOG" '"type":10,"info":[108,0,1026,' || fail "the crop list reported no change"
-shot dialog108 "$D108" "Select BLENK Project" "Alphazine maize" "maize" "STEP 3"
+shot shell_dialog108 "$D108" "Select BLENK Project" "Alphazine maize" "maize" "STEP 3"
 click "$D108" 300 232 120 208 60 16                    # OK
 wait_for 20 in_log "$NOXT_LOG" '"ev":"spawn","command":"C:\\BLENK\\VASK\\DRUV\\DRUV.exe on3"' \
   || die "DRUV was not started with on3"
@@ -154,7 +155,10 @@ shot grapher_start "$GRAPHER" "Annual Mass Balance" "Mass" "Year" "$VERSION"
 echo "== the grapher's road: scenarios, views, print, export"
 LOG=$K5M_LOG
 keys "$GRAPHER" alt+s Return alt+s Down Return alt+s Down Down Return alt+s Down Down Down Return
-keys "$GRAPHER" alt+g Return alt+t Return alt+t Down Return alt+g Down Return alt+g Down Down Return
+keys "$GRAPHER" alt+g Return alt+t Return
+wait_for 10 in_log "$K5M_LOG" '"type":2,"info":[0,40010,' || die "the mass-balance table was not chosen"
+shot grapher_table "$GRAPHER" "Annual Mass Balance" "Year" "Runoff" "$VERSION"
+keys "$GRAPHER" alt+t Down Return alt+g Down Return alt+g Down Down Return
 for id in 40034 40035 40036 40037 40021 40010 40017 40023 40013; do
   wait_for 10 in_log "$K5M_LOG" "\"type\":2,\"info\":[0,$id," || fail "menu command $id did not arrive"
 done
