@@ -91,6 +91,14 @@ void WetAcrossYearEnd(MetPrecipitation& met, int i) {
   SetDay(met, i, 372, 1.5f);
 }
 
+// 0.3 on the last day of year i-1 (s(-1) of year i), 1.5 on s(5) of year i.
+void RainBeforeNewYear(MetPrecipitation& met, int i) {
+  SetDay(met, i, -1, 0.3f);
+  SetDay(met, i, 5, 1.5f);
+}
+// 1.5 on s(368) of year i: day 3 of the year after a 365-day year.
+void RainAt368(MetPrecipitation& met, int i) { SetDay(met, i, 368, 1.5f); }
+
 void StaleFirstYear(TimingRecords& r) { r.ay[0][0] = 90; }
 void Sentinels(TimingRecords& r) {
   for (int c = 1; c <= shell::kMaxApplications; ++c) {
@@ -152,6 +160,21 @@ const std::vector<SearchRow>& SearchRows() {
       {"leap start F 50 with E - F 30", 1, 50, 50, 0, 21, 3, 1, Dry, {{1, 50, 75}, {2, 51, 76}}},
       {"leap start F 100 with E - F 30", 1, 100, 100, 0, 10, 5, 1, Dry,
        {{1, 100, 75}, {2, 101, 76}}},
+      // Window 0..5, E 10. Year 1 is dry: forced day 0, kept as day 1. Year 2
+      // (1976, first pass with A = 0.3): d = 0 has X = s(-1) + s(-2) = 0.3,
+      // the last day of 1975, and d = 1 has X = s(0) + s(-1) = 0.3, both not
+      // below 0.3; d = 2 is dry around and s(5) = 1.5 lies in its wet period.
+      {"neighbours reach back into the previous year", 1, 0, 5, 0, 10, 1, 2, RainBeforeNewYear,
+       {{1, 1, kAny}, {2, 2, 76}}},
+      // Window 355..365 of 1975: the wet period of d covers s(d+1..d+10);
+      // s(368) is day 3 of 1976 and first lies in it for d = 358.
+      {"wet period reaches into the next year", 1, 355, 365, 0, 10, 4, 1, RainAt368,
+       {{1, 358, 75}}},
+      // The same in year 20 (1994) of a 25-year file: s(368) is day 3 of
+      // met year 21, which the series holds as 0, so nothing is wet; W = 11,
+      // and at k = 15 the first window day is forced.
+      {"no weather after the twentieth year", 1, 355, 365, 0, 10, 4, 20, RainAt368,
+       {{19, 355, 93}, {20, 355, 94}}, 25},
       // Day 370 of 1975: 370 - 365 = 5 in 1976 (5 is not above 59).
       {"day 370 wraps to day 5 of the next year", 1, 370, 380, 0, 10, 4, 1, Dry, {{1, 5, 76}}},
       // Day 430 of 1975: 1976 is a leap year and 65 > 59, so 66; the next
@@ -327,6 +350,26 @@ TEST(TimingRun, LeavesUnselectedScenariosAndLaterEntries) {
   EXPECT_EQ(run.records.jd[2][2], 61);
   EXPECT_EQ(run.records.jd[2][3], 71);
   EXPECT_EQ(run.records.ay[39][2], 94);
+}
+
+TEST(TimingRun, EachScenarioStartsWithTheStoredA) {
+  // R1 and R2 on the same weather (LightRain in year 1, window 50..80, E 60).
+  // R1 ends its twenty years with A raised to 0.3 in its working copy; R2
+  // loads its own set again, so its year 1 compares with 0.2 in every pass:
+  // day 56 in pass 1, not 57 in pass 0 as with 0.3.
+  MetPrecipitation met = DryYears(20);
+  LightRain(met, 1);
+  TimingRecords records;
+  records.i1scen = {1, 1, 0, 0};
+  records.i1prop = 1;
+  records.int01[0] = {50, 80, 10};
+  records.int01[1] = {50, 80, 10};
+  TimingTables tables;
+  shell_test::SetEmergence(tables, 0, 1, 3);
+  shell_test::SetEmergence(tables, 1, 1, 3);
+  ASSERT_TRUE(shell::RunTimingRules(tables, {&met, &met, nullptr, nullptr}, records, nullptr).ok);
+  EXPECT_EQ(records.jd[0][0], 56);
+  EXPECT_EQ(records.jd[1][0], 56);
 }
 
 TEST(TimingRun, WritesDys4ForAWrapOfR4In1983) {
