@@ -8,9 +8,10 @@
 //                       desktop's viewer when there is one, else standard output).
 //
 // Every start is appended to standin.log beside the executable: the name, the
-// arguments and the working directory, one line each start. HUNEX adds a line
-// when it is done ("hunex finished ..."), so that a watcher knows when the
-// results are complete.
+// arguments and the working directory, one line each start. HUNEX and WRITE
+// add a line when they are done ("hunex finished: ...", "write finished:
+// ..."), so that a watcher knows when the results are complete or whether the
+// file could be shown.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -57,16 +58,20 @@ void Record(const fs::path& self, const std::string& name, int argc, char** argv
   log << " cwd=" << fs::current_path().string() << "\n";
 }
 
-// The drives folder: VASK_DRIVES, or the folder four levels above the
-// folder of <drives>/C/BLENK/VASK/progs/HUNEX.exe.
+// The drives folder: VASK_DRIVES, or else the nearest folder above the
+// executable that holds C/BLENK/VASK (the stand-ins live at several depths:
+// C/BLENK/VASK/progs/HUNEX.exe, C/TORVEN/K5M/WRITE.EXE).
 fs::path DrivesFolder(const fs::path& self) {
   if (const char* env = std::getenv("VASK_DRIVES"); env && *env) return env;
+  std::error_code ec;
+  for (fs::path p = self.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+    if (fs::is_directory(p / "C" / "BLENK" / "VASK", ec)) return p;
   return self.parent_path().parent_path().parent_path().parent_path().parent_path();
 }
 
-void Finished(const fs::path& self, const std::string& what) {
+void Finished(const fs::path& self, const std::string& name, const std::string& what) {
   std::ofstream log(self.parent_path() / "standin.log", std::ios::app);
-  log << "hunex finished: " << what << "\n";
+  log << name << " finished: " << what << "\n";
 }
 
 int Hunex(const fs::path& self) {
@@ -138,7 +143,13 @@ int Hunex(const fs::path& self) {
 
 int Write(const fs::path& self, int argc, char** argv) {
   if (argc < 2) return 1;
+  // The grapher passes the path unquoted: a path with blanks arrives as
+  // several words, which together are the one path.
   std::string file = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    file += ' ';
+    file += argv[i];
+  }
   if (!fs::exists(file))
     file = kit::MapWindowsPath(file, DrivesFolder(self).string(), fs::current_path().string());
   const char* display = std::getenv("DISPLAY");
@@ -170,10 +181,14 @@ int main(int argc, char** argv) {
   Record(self, name, argc, argv);
   if (name == "hunex") {
     const int status = Hunex(self);
-    Finished(self, status == 0 ? "results written" : "no results");
+    Finished(self, name, status == 0 ? "results written" : "no results");
     return status;
   }
-  if (name == "write") return Write(self, argc, argv);
+  if (name == "write") {
+    const int status = Write(self, argc, argv);
+    Finished(self, name, status == 0 ? "file shown" : "no file shown");
+    return status;
+  }
   std::printf("%s started", name.c_str());
   for (int i = 1; i < argc; ++i) std::printf(" %s", argv[i]);
   std::printf("\n");

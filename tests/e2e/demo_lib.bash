@@ -148,7 +148,8 @@ check_results() {
 }
 
 # The k5m script of the road: every selected scenario, the five views, the
-# print of the seasonal graph and the export of the mass-balance table.
+# print of the seasonal graph, the export of the mass-balance table and a
+# summary table shown through DOS-Tables.
 K5M_SCRIPT="menu 40034
 menu 40035
 menu 40036
@@ -162,6 +163,8 @@ menu 40024
 menu 40010
 answer ok \"$PROJECT_WIN\\massbal\"
 menu 40001
+answer ok \"$PROJECT_WIN\\R2C1.TAB\"
+menu 40026
 menu 40002"
 
 # check_k5m_log LOG: what the road's k5m script shows in the grapher's log.
@@ -170,7 +173,7 @@ check_k5m_log() {
   LOG=$klog
   expect_log "the grapher's window" '"ev":"window","flags":39,"menu":30001,"title":"KIRVA VASK Output Generator"'
   expect_no_log "no scenario menu entry removed" '"ev":"menu-delete"'
-  for id in 40034 40035 40036 40037 40021 40010 40017 40023 40013 40024 40001 40002; do
+  for id in 40034 40035 40036 40037 40021 40010 40017 40023 40013 40024 40001 40026 40002; do
     in_log "$klog" "\"type\":2,\"info\":[0,$id," || fail "menu command $id not served"
   done
   # pages: the devices in order
@@ -189,6 +192,9 @@ check_k5m_log() {
   grep '"device":"printer"' "$klog" | grep -qF 'Seasonal VASK Loading to ZEBROL' \
     && pass "the printer page is the seasonal graph" || fail "the printer page is not the seasonal graph"
   expect_log "the metafile written" '"ev":"page","device":"metafile","file":"C:\\BLENKPROJECTS\\Alpha\\vask\\maize\\massbal.WMF"'
+  # The path is one word of the viewer's command line.
+  expect_log "DOS-Tables starts the viewer on the chosen table" \
+    "\"argv\":[\"$DRIVES/C/TORVEN/K5M/WRITE.EXE\",\"C:\\\\BLENKPROJECTS\\\\Alpha\\\\vask\\\\maize\\\\R2C1.TAB\"]"
   expect_log "the grapher ends normally" '{"ev":"exit","status":0}'
   expect_no_log "no kit error" '"ev":"error"'
 }

@@ -10,7 +10,8 @@
 #      grapher from it: CURDIR.INI names the project at that moment;
 #   4. the grapher (with its own script) loads each selected scenario, writes
 #      the summary tables, draws views 10, 3, 5, 13 and 18, prints and exports
-#      a metafile, which emf2svg-conv reads back, and ends;
+#      a metafile, which emf2svg-conv reads back, shows a summary table in
+#      the text viewer (DOS-Tables) and ends;
 #   5. the printed page reaches the CUPS PDF printer (the headless kit only
 #      logs printer pages, so this step runs the grapher on the Qt backend
 #      under a virtual X server and chooses Print from its menu);
@@ -67,6 +68,11 @@ check_k5m_log "$K5M_LOG"
 grep -qF "$PROJECT_WIN\\MASTER.WQX" "$RUN/debug.txt" 2>/dev/null \
   && pass "the grapher's debug file names MASTER.WQX of the project" || fail "debug.txt: $(cat "$RUN/debug.txt" 2>&1)"
 check_tables
+writer_done() { grep -q '^write finished' "$DRIVES/C/TORVEN/K5M/standin.log" 2>/dev/null; }
+wait_for 20 writer_done || fail "the text viewer did not finish"
+grep -qF "write [C:\BLENKPROJECTS\Alpha\vask\maize\R2C1.TAB] cwd=$RUN" "$DRIVES/C/TORVEN/K5M/standin.log" \
+  && grep -q '^write finished: file shown' "$DRIVES/C/TORVEN/K5M/standin.log" \
+  && pass "the text viewer stand-in showed R2C1.TAB" || fail "viewer: $(cat "$DRIVES/C/TORVEN/K5M/standin.log" 2>&1)"
 check_metafile "$PROJECT/massbal.WMF" "Annual Mass Balance at Bottom of Soil Core (g/ha)" "Alphazine" "Year(s)"
 
 echo "== 5. the print reaches the CUPS PDF printer"
