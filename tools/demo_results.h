@@ -47,6 +47,15 @@ class Texts {
   std::deque<std::string> pool_;
 };
 
+/// Writes a text file of the given records (each ends with CR LF).
+inline void WriteRecords(const std::filesystem::path& path, const std::vector<std::string>& records) {
+  common::UnitTable units;
+  units.Open(10, path.string(), common::OpenMode::kOpenOrCreate);
+  for (const std::string& r : records)
+    units.Write(10, common::RecordFormat::Parse("(A)"), common::OutList() << r);
+  units.Close(10);
+}
+
 inline const char* kScenarioLabels[4] = {"Chateaudun", "Hamburg", "Piacenza", "Sevilla"};
 
 /// The 12-character result-file names of a scenario, in the order the

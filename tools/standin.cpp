@@ -1,7 +1,9 @@
 // Stand-in for the outside programs of a demo installation. mkdemo installs
 // this one executable under the names the programs start:
 //
-//   DRUV.exe, ZALP.exe  record how they were started, nothing more;
+//   DRUV.exe            writes one execution supervisor file per selected
+//                       scenario into the project directory of CURDIR.INI;
+//   ZALP.exe            records how it was started, nothing more;
 //   HUNEX.exe           writes synthetic model results for the selected
 //                       scenarios into the project directory of CURDIR.INI;
 //   WRITE.EXE           shows the summary table file it is given (the
@@ -74,70 +76,116 @@ void Finished(const fs::path& self, const std::string& name, const std::string& 
   log << name << " finished: " << what << "\n";
 }
 
-int Hunex(const fs::path& self) {
-  const fs::path vask = self.parent_path().parent_path();
-  const std::string drives = DrivesFolder(self).string();
-  int years = 20;
-  uint32_t seed = 1;
-  if (std::ifstream cfg(self.parent_path() / "hunex.cfg"); cfg) cfg >> years >> seed;
-
-  common::UnitTable units;
-  std::string project(120, ' ');
-  if (units.Open(21, (vask / "CURDIR.INI").string(), common::OpenMode::kMustExist,
-                 common::Branch::kError) != common::IoStatus::kOk) {
-    std::fprintf(stderr, "HUNEX: CURDIR.INI not found\n");
-    return 1;
-  }
-  units.Read(21, common::RecordFormat::Parse("(A120)"), common::InList() >> project,
-             common::Branch::kEndError);
-  units.Close(21);
-  if (common::CompareBlankPadded(project, "Unset") == 0) {
-    std::fprintf(stderr, "HUNEX: no project directory\n");
-    return 1;
-  }
-  const fs::path dir =
-      kit::MapWindowsPath(common::Trimmed(project), drives, fs::current_path().string());
-  // The scenario flags and the compounds from the project parameter file.
+// What the stand-ins take from the current project: its folder (CURDIR.INI)
+// and, from its parameter file, the crop, scenario flags and compounds.
+struct Project {
+  fs::path dir;
+  std::string crop;
   std::array<int32_t, 4> flags{};
   int32_t nchem = 1;
-  std::array<std::string, 3> names{std::string(20, ' '), std::string(20, ' '), std::string(20, ' ')};
-  std::string crop(21, ' ');
-  if (units.Open(50, (dir / "MASTER.WQX").string(), common::OpenMode::kMustExist,
+  std::array<std::string, 3> names;
+};
+
+/// Reads the current project; false with the reason in `why`.
+bool ReadProject(const fs::path& self, Project& project, std::string& why) {
+  const fs::path vask = DrivesFolder(self) / "C" / "BLENK" / "VASK";
+  common::UnitTable units;
+  std::string folder(120, ' ');
+  if (units.Open(21, (vask / "CURDIR.INI").string(), common::OpenMode::kMustExist,
                  common::Branch::kError) != common::IoStatus::kOk) {
-    std::fprintf(stderr, "HUNEX: %s has no MASTER.WQX\n", dir.c_str());
-    return 1;
+    why = "CURDIR.INI not found";
+    return false;
   }
-  const auto read = [&](const char* format, const common::InList& in) {
+  const bool read = units.Read(21, common::RecordFormat::Parse("(A120)"), common::InList() >> folder,
+                               common::Branch::kEndError) == common::IoStatus::kOk;
+  units.Close(21);
+  if (!read || common::CompareBlankPadded(folder, "Unset") == 0 || common::Trimmed(folder).empty()) {
+    why = "no project directory in CURDIR.INI";
+    return false;
+  }
+  project.dir = kit::MapWindowsPath(common::Trimmed(folder), DrivesFolder(self).string(),
+                                    fs::current_path().string());
+  std::string crop(21, ' ');
+  std::array<std::string, 3> names{std::string(20, ' '), std::string(20, ' '), std::string(20, ' ')};
+  if (units.Open(50, (project.dir / "MASTER.WQX").string(), common::OpenMode::kMustExist,
+                 common::Branch::kError) != common::IoStatus::kOk) {
+    why = project.dir.string() + " has no MASTER.WQX";
+    return false;
+  }
+  const auto next = [&](const char* format, const common::InList& in) {
     return units.Read(50, common::RecordFormat::Parse(format), in, common::Branch::kEndError) ==
            common::IoStatus::kOk;
   };
-  bool ok = read("(2(/),62X,A21)", common::InList() >> crop);
+  bool ok = next("(2(/),62X,A21)", common::InList() >> crop);
   common::InList in_flags;
-  in_flags.Section(flags.data(), 4);
-  ok = ok && read("(/,/,17X,4I1)", in_flags);
-  ok = ok && read("(/,17X,I1)", common::InList() >> nchem);
-  nchem = std::max(1, std::min(3, nchem));
+  in_flags.Section(project.flags.data(), 4);
+  ok = ok && next("(/,/,17X,4I1)", in_flags);
+  ok = ok && next("(/,17X,I1)", common::InList() >> project.nchem);
+  project.nchem = std::max(1, std::min(3, project.nchem));
   common::InList in_names;
-  for (int c = 0; c < nchem; ++c) in_names >> names[c];
-  ok = ok && read("(17X,3A20)", in_names);
+  for (int c = 0; c < project.nchem; ++c) in_names >> names[c];
+  ok = ok && next("(17X,3A20)", in_names);
   units.Close(50);
   if (!ok) {
-    std::fprintf(stderr, "HUNEX: MASTER.WQX is incomplete\n");
+    why = "MASTER.WQX is incomplete";
+    return false;
+  }
+  project.crop = std::string(common::Trimmed(crop));
+  for (int c = 0; c < 3; ++c) project.names[c] = std::string(common::Trimmed(names[c]));
+  return true;
+}
+
+int Hunex(const fs::path& self) {
+  int years = 20;
+  uint32_t seed = 1;
+  if (std::ifstream cfg(self.parent_path() / "hunex.cfg"); cfg) cfg >> years >> seed;
+  Project project;
+  std::string why;
+  if (!ReadProject(self, project, why)) {
+    std::fprintf(stderr, "HUNEX: %s\n", why.c_str());
     return 1;
   }
   for (int s = 1; s <= 4; ++s) {
-    if (flags[s - 1] != 1) continue;
+    if (project.flags[s - 1] != 1) continue;
     demo::ResultSpec spec;
-    spec.dir = dir;
+    spec.dir = project.dir;
     spec.scenario = s;
-    spec.nchem = nchem;
+    spec.nchem = project.nchem;
     spec.nyears = years;
-    spec.crop_label = std::string(common::Trimmed(crop));
-    for (int c = 0; c < 3; ++c) spec.compounds[c] = std::string(common::Trimmed(names[c]));
+    spec.crop_label = project.crop;
+    spec.compounds = project.names;
     spec.seed = seed;
     demo::WriteResults(spec);
   }
-  std::printf("HUNEX: results written to %s\n", dir.c_str());
+  std::printf("HUNEX: results written to %s\n", project.dir.c_str());
+  return 0;
+}
+
+// DRUV: with a project (CURDIR.INI and its MASTER.WQX), one execution
+// supervisor file per selected scenario, R1VASK.RUN to R4VASK.RUN, the files
+// whose presence lets the shell start the simulation from its options dialog.
+int Druv(const fs::path& self, int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  Project project;
+  std::string why;
+  if (!ReadProject(self, project, why)) {
+    std::printf("DRUV %s: %s; nothing written\n", mode.c_str(), why.c_str());
+    Finished(self, "druv", "no supervisor files (" + why + ")");
+    return 0;
+  }
+  int written = 0;
+  for (int s = 1; s <= 4; ++s) {
+    if (project.flags[s - 1] != 1) continue;
+    const std::string name = "R" + std::to_string(s) + "VASK.RUN";
+    demo::WriteRecords(project.dir / name,
+                       {"execution supervisor file of the demo", "scenario R" + std::to_string(s),
+                        "crop " + project.crop, "compounds " + std::to_string(project.nchem),
+                        "mode " + mode});
+    ++written;
+  }
+  std::printf("DRUV %s: %d execution supervisor file(s) in %s\n", mode.c_str(), written,
+              project.dir.c_str());
+  Finished(self, "druv", std::to_string(written) + " supervisor file(s)");
   return 0;
 }
 
@@ -184,6 +232,7 @@ int main(int argc, char** argv) {
     Finished(self, name, status == 0 ? "results written" : "no results");
     return status;
   }
+  if (name == "druv") return Druv(self, argc, argv);
   if (name == "write") {
     const int status = Write(self, argc, argv);
     Finished(self, name, status == 0 ? "file shown" : "no file shown");
