@@ -4,7 +4,8 @@
 //   C/LUM/noxt.ini                 installation drive
 //   C/BLENK/VASK/                  STARTDIR.INI, versionnum.dat, CURDIR.INI, VASK.PRJ
 //   C/BLENK/VASK/DRUV/             PLCROP.DAT, SCEN.DAT, LAY-ALL.DAT, CHMNUM.DAT,
-//                                  CHMDAT.DAT, the DRUV and ZALP stand-ins
+//                                  CHMDAT.DAT, the DRUV stand-in (writes the
+//                                  execution supervisor files) and ZALP
 //   C/BLENK/VASK/MET/              twenty years of daily weather per scenario
 //   C/BLENK/VASK/progs/HUNEX.exe   simulation stand-in (writes model results)
 //   C/BLENK/VASK/K5M/K5M.exe       the grapher

@@ -132,6 +132,8 @@ curdir_import() { printf '%s\r\n%s\r\n' "$(padded "$PROJECT_WIN" 100)" "$(padded
 curdir_shell() { printf '%s\r\n%s\r\n' "$(padded "$PROJECT_WIN" 120)" "$(padded "$VERSION" 35)"; }
 curdir_unset() { printf '%s\r\n' "$(padded Unset 120)"; }
 
+# The stand-ins report when they are done.
+druv_done() { grep -q '^druv finished' "$VASK/DRUV/standin.log" 2>/dev/null; }
 # The HUNEX stand-in's results for the four scenarios of the maize project.
 hunex_done() { grep -q '^hunex finished' "$VASK/progs/standin.log" 2>/dev/null; }
 check_results() {

@@ -45,6 +45,7 @@ curdir_import | expect_bytes "$VASK/CURDIR.INI" "CURDIR.INI names the project (A
 echo "== 2. the HUNEX stand-in writes the model results"
 wait_for 60 hunex_done || die "HUNEX did not finish within 60 s: $(cat "$VASK/progs/standin.log" 2>&1)"
 check_results
+wait_for 20 druv_done || fail "DRUV did not finish"
 grep -q "^druv \[on3\] cwd=$RUN\$" "$VASK/DRUV/standin.log" && grep -q '^druv finished: 4 supervisor file(s)' "$VASK/DRUV/standin.log" \
   && pass "DRUV ran with on3 in the shell's folder and wrote the four supervisor files" \
   || fail "DRUV: $(cat "$VASK/DRUV/standin.log" 2>&1)"

@@ -15,7 +15,6 @@ source "$SRC/tests/e2e/demo_lib.bash"
 STEP4_WIN='C:\BLENKPROJECTS\Beta\vask\cereals_winter\step4'
 STEP4="$DRIVES/C/BLENKPROJECTS/Beta/VASK/Cereals_winter/step4"
 curdir_step4() { printf '%s\r\n%s\r\n' "$(padded "$STEP4_WIN" "$1")" "$(padded "$VERSION" 35)"; }
-druv_done() { grep -q '^druv finished' "$VASK/DRUV/standin.log" 2>/dev/null; }
 
 make_demo
 echo "== import of the second project with the Step 4 calculation"
