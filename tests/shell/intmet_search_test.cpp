@@ -99,6 +99,14 @@ void RainBeforeNewYear(MetPrecipitation& met, int i) {
 // 1.5 on s(368) of year i: day 3 of the year after a 365-day year.
 void RainAt368(MetPrecipitation& met, int i) { SetDay(met, i, 368, 1.5f); }
 
+// 0.25 on s(98), 1.5 on s(105) and s(118), 0.1 on the other days 108..130.
+void ShowerAfterFirstDay(MetPrecipitation& met, int i) {
+  SetDay(met, i, 98, 0.25f);
+  SetDay(met, i, 105, 1.5f);
+  SetDays(met, i, 108, 130, 0.1f);
+  SetDay(met, i, 118, 1.5f);
+}
+
 void StaleFirstYear(TimingRecords& r) { r.ay[0][0] = 90; }
 void Sentinels(TimingRecords& r) {
   for (int c = 1; c <= shell::kMaxApplications; ++c) {
@@ -160,6 +168,14 @@ const std::vector<SearchRow>& SearchRows() {
       {"leap start F 50 with E - F 30", 1, 50, 50, 0, 21, 3, 1, Dry, {{1, 50, 75}, {2, 51, 76}}},
       {"leap start F 100 with E - F 30", 1, 100, 100, 0, 10, 5, 1, Dry,
        {{1, 100, 75}, {2, 101, 76}}},
+      // n = 2, window 100..130, MI 10. Pass 0: d = 100 has X = s(99) + s(98)
+      // = 0.25; d = 101 is dry around and s(105) is in its wet period, so the
+      // first application is 101. The second search starts at 111, where X =
+      // s(d-1) + s(d-2) is at least 0.1 + 0.1 = 0.2 on every day: the pass
+      // fails and 101 is dropped. Pass 1 takes 100 (X = s(99) = 0) and then
+      // 110 (0.1 around, s(118) ahead).
+      {"a failed pass drops what it found", 2, 100, 130, 10, 10, 4, 1, ShowerAfterFirstDay,
+       {{1, 100, 75}, {2, 110, 75}}},
       // Window 0..5, E 10. Year 1 is dry: forced day 0, kept as day 1. Year 2
       // (1976, first pass with A = 0.3): d = 0 has X = s(-1) + s(-2) = 0.3,
       // the last day of 1975, and d = 1 has X = s(0) + s(-1) = 0.3, both not
