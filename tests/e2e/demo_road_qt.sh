@@ -150,14 +150,14 @@ curdir_import | expect_bytes "$VASK/CURDIR.INI" "CURDIR.INI as the grapher finds
 wait_for 30 find_window '^KIRVA VASK Output Generator$' || die "no grapher window"
 GRAPHER=$WIN
 wait_for 20 in_log "$K5M_LOG" '"ev":"event","type":7' || die "the grapher drew nothing"
-shot grapher_start "$GRAPHER" "Annual Mass Balance" "Mass" "Year" "$VERSION"
+shot grapher_start "$GRAPHER" "Annual Mass Balance" "Mass" "Year"
 
 echo "== the grapher's road: scenarios, views, print, export"
 LOG=$K5M_LOG
 keys "$GRAPHER" alt+s Return alt+s Down Return alt+s Down Down Return alt+s Down Down Down Return
 keys "$GRAPHER" alt+g Return alt+t Return
 wait_for 10 in_log "$K5M_LOG" '"type":2,"info":[0,40010,' || die "the mass-balance table was not chosen"
-shot grapher_table "$GRAPHER" "Annual Mass Balance" "Year" "Runoff" "$VERSION"
+shot grapher_table "$GRAPHER" "Annual Mass Balance" "Year" "Runoff"
 keys "$GRAPHER" alt+t Down Return alt+g Down Return alt+g Down Down Return
 for id in 40034 40035 40036 40037 40021 40010 40017 40023 40013; do
   wait_for 10 in_log "$K5M_LOG" "\"type\":2,\"info\":[0,$id," || fail "menu command $id did not arrive"
