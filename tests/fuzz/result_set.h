@@ -1,0 +1,86 @@
+// A model result set for the grapher's fuzz targets: written once per process
+// by the demo's result writer (three compounds, twenty years, scenario R1),
+// kept in memory and laid into C:\PROJ before each input, with one file
+// replaced by the input.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "PELLIX/grapher_state.h"
+#include "common/blank_padded.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tools/demo_results.h"
+
+namespace vask_fuzz {
+
+class ResultSet {
+ public:
+  static const ResultSet& Get() {
+    static const ResultSet* set = new ResultSet;
+    return *set;
+  }
+
+  /// Writes every file into C:\PROJ, `replaced` (a file name) holding `content`.
+  void Lay(std::string_view replaced, std::string_view content) const {
+    const Drives& drives = Drives::Get();
+    for (const auto& [name, text] : files_) {
+      drives.Write("C:\\PROJ\\" + name, name == replaced ? content : std::string_view(text));
+    }
+    drives.Remove("C:\\PROJ\\R1C1.TAB");
+    drives.Remove("C:\\PROJ\\R1C2.TAB");
+    drives.Remove("C:\\PROJ\\R1C3.TAB");
+  }
+
+  /// A grapher state on C:\PROJ whose next load is the scenario file.
+  static std::unique_ptr<pellix::GrapherState> State() {
+    auto st = std::make_unique<pellix::GrapherState>();
+    common::AssignBlankPadded(st->projdir, "C:\\PROJ");
+    common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\" + ScenarioName());
+    st->version = common::BlankPadded("K5M fuzz version", 56);
+    return st;
+  }
+
+  static std::string ScenarioName() { return "R1VASK.SCN"; }
+  static std::string ConcName() { return demo::ResultFileNames(1, 3)[0]; }
+  static std::string MassName() { return demo::ResultFileNames(1, 3)[3]; }
+  static std::string HydroName() { return demo::ResultFileNames(1, 3)[6]; }
+  static std::string PercentileName() { return "CNC-80.ANN"; }
+  static std::string DailyName() { return demo::DailySeriesName(1); }
+
+ private:
+  ResultSet() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(Drives::Get().root()) / "template";
+    fs::create_directories(dir);
+    demo::ResultSpec spec;
+    spec.dir = dir;
+    spec.nchem = 3;
+    spec.nyears = 20;
+    demo::WriteResults(spec);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      files_[entry.path().filename().string()] = ss.str();
+    }
+    // The loader reads the daily series only up to a year after the start
+    // month: two years of days are enough and keep each input quick.
+    std::string& daily = files_[DailyName()];
+    size_t at = 0;
+    for (int line = 0; line < 3 + 2 * 366 && at != std::string::npos; ++line) {
+      at = daily.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    if (at != std::string::npos) daily.resize(at);
+  }
+
+  std::map<std::string, std::string> files_;
+};
+
+}  // namespace vask_fuzz

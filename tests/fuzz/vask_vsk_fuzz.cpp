@@ -1,0 +1,19 @@
+// VASK.VSK of a crop folder as the import reads it.
+#include <cstdint>
+
+#include "common/record_file.h"
+#include "shell/import.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vask_fuzz::Drives& drives = vask_fuzz::Drives::Get();
+  const char* path = "C:\\P\\ONE\\VASK\\Maize\\VASK.VSK";
+  drives.Write(path, vask_fuzz::AsText(data, size));
+  common::UnitTable units;
+  shell::VskFile vsk;
+  vask_fuzz::Guard([&] {
+    const std::optional<shell::VskError> error = shell::ReadVsk(units, path, vsk);
+    if (!error) shell::MethodCode(vsk.method);
+  });
+  return 0;
+}
