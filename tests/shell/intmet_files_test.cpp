@@ -224,6 +224,36 @@ TEST_F(IntmetRunTest, ReadsAMetFileWithAHeader) {
   EXPECT_EQ(ReadBytes(Jov()), ReadBytes(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
 }
 
+TEST_F(IntmetRunTest, RainOfTheFileDecidesTheDay) {
+  // R1 alone: window 90..120 (F 90 gives class 1, and the class-1 year 1975
+  // is year 1), emergence 10 April (E 100), header file. 1.5 cm falls on
+  // 15 April 1975, record 31 + 28 + 31 + 15 = 105 of the year, which is s(104)
+  // of the series. Candidate d sums s(d+1) to s(d+10): d = 94 is the first
+  // that reaches s(104), and it is dry around, so the application is Julian
+  // day 94, 04-Apr-1975.
+  WriteTables(drive_, {"1004", "    ", "    ", "    "}, {"R1.MET", "", "", ""},
+              {{{1975, 1976, 1977, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                {0, 0, 0, 0, 0, 0}}});
+  records_.i1scen = {1, 0, 0, 0};
+  records_.int01[0] = {90, 120, 10};
+  std::vector<std::string> records = {"*STATION"};
+  for (int r = 2; r <= 29; ++r) records.push_back("*");
+  std::vector<std::string> data = CalendarYears(20);
+  data[104] = MetRecord(4, 15, 75, "1.50");
+  records.insert(records.end(), data.begin(), data.end());
+  drive_.Write("MET/R1.MET", Lines(records));
+  const shell::TimingResult result = Run();
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_EQ(records_.jd[0][0], 94);
+  EXPECT_EQ(records_.ay[0][0], 75);
+  EXPECT_EQ(records_.sel[0], 1);
+  const std::string report = ReadBytes(Jov());
+  // Three blank dates follow, each after one blank; the last 1X writes nothing.
+  const std::string line21 = "Application dates selected by JOV" + std::string(17 + 2, ' ') +
+                             "04-Apr-1975" + std::string(3 * 12, ' ') + "\r\n";
+  EXPECT_EQ(report.substr(report.size() - line21.size()), line21);
+}
+
 TEST_F(IntmetRunTest, RefusesMetFilesItCannotUse) {
   struct Row {
     const char* name;
