@@ -90,6 +90,12 @@ shot k5m_view13
 keys alt+g Down Down Return
 wait_menu 40013
 shot k5m_view18
+keys alt+t Down Return
+wait_menu 40017
+shot k5m_view5
+keys alt+t Return
+wait_menu 40010
+shot k5m_view3
 stop_k5m
 
 # Printing on a PDF printer made the system default.
