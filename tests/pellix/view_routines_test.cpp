@@ -117,6 +117,33 @@ TEST_F(ViewRoutines, EachSetsItsNumberAndDrawsItsPage) {
   }
 }
 
+// The version text stands near the foot of the table pages (at 0.5, 0.1 of
+// the whole page) and of the histogram pages (at 0.5, 0.055 of the outer area
+// 0.025-0.975 by 0-0.99, so at page height 0.055 x 0.99 = 0.05445), always at
+// 0.65 of the standard character height (1/40 of the page); the kit centres
+// it without its trailing blanks. The daily panels and the seasonal graph
+// have none.
+TEST_F(ViewRoutines, VersionLineOnTablesAndHistogramPagesOnly) {
+  Start();
+  for (const RoutineCase& c : kRoutines) {
+    kit::Graphics& gr = kit_->gr();
+    gr.IGrArea(0, 0, 1, 1);
+    gr.igrareaclear();  // nothing of the page before survives
+    c.draw(*st_);
+    std::vector<kit::TextPrim> lines;
+    for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(gr.screen()))
+      if (t.text == common::Trimmed(st_->version)) lines.push_back(t);
+    if (c.view >= 14) {
+      EXPECT_TRUE(lines.empty()) << "view " << c.view;
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << "view " << c.view;
+    EXPECT_NEAR(lines[0].at.x, 0.5, 1e-6) << "view " << c.view;
+    EXPECT_NEAR(lines[0].at.y, c.view <= 6 ? 0.1 : 0.055 * 0.99, 1e-6) << "view " << c.view;
+    EXPECT_NEAR(lines[0].height, 0.65 / 40.0, 1e-6) << "view " << c.view;
+  }
+}
+
 TEST_F(ViewRoutines, SeasonWritesTwoDebugLinesPerDay) {
   Start();
   season(*st_);
