@@ -340,20 +340,31 @@ void TablesFrom(const CropRecord& crop,
 TimingResult RunFromTables(common::UnitTable& units, std::string_view drive,
                            std::string_view project_dir, const TimingTables& tables,
                            TimingRecords& records, const DebugSink& debug) {
+  // The met files are read one after the other into the shared store: each
+  // overwrites the days it gives, the others keep what was there before.
   std::array<MetPrecipitation, kTimingScenarios> met;
   std::array<const MetPrecipitation*, kTimingScenarios> met_of{};
+  std::vector<std::array<float, kMetMaxDays>> store = records.rain_store;
   for (int s = 0; s < kTimingScenarios; ++s) {
     if (records.i1scen[static_cast<size_t>(s)] != 1) continue;
     const std::string path = MetFilePath(drive, tables.met_file[static_cast<size_t>(s)]);
-    MetPrecipitation& m = met[static_cast<size_t>(s)];
-    const MetReadResult read = ReadMetFile(units, kMetUnit, path, m);
-    if (read.status != MetStatus::kOk || m.complete_years() < kTimingYears) {
-      return {false, MetRefusal(s, path, read, m)};
+    MetPrecipitation file;
+    const MetReadResult read = ReadMetFile(units, kMetUnit, path, file);
+    if (read.status != MetStatus::kOk || file.complete_years() < kTimingYears) {
+      return {false, MetRefusal(s, path, read, file)};
     }
+    if (store.size() < file.years.size()) store.resize(file.years.size(), {});
+    for (size_t y = 0; y < file.years.size(); ++y)
+      for (size_t d = 0; d < static_cast<size_t>(file.days[y]); ++d) store[y][d] = file.years[y][d];
+    MetPrecipitation& m = met[static_cast<size_t>(s)];
+    m.years = store;
+    m.days = file.days;
+    m.ny = file.ny;
     met_of[static_cast<size_t>(s)] = &m;
   }
   TimingResult result = RunTimingRules(tables, met_of, records, debug);
   if (!result.ok) return result;
+  records.rain_store = std::move(store);
   WriteJovTxt(units, project_dir, records, debug);
   return result;
 }

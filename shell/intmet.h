@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 class UnitTable;
@@ -80,6 +81,11 @@ struct TimingRecords {
   std::array<int32_t, kTimingScenarios> dae{};
   /// The rule parameter sets of the run (mti1, mtr1a to mtr1d).
   std::array<RuleParameters, kTimingScenarios> rules{};
+
+  /// The precipitation store shared by the met files, P(y, d) in cm as
+  /// rain_store[y-1][d-1]: each file overwrites the days it gives and leaves
+  /// the rest as earlier files (of this run or of an earlier import) left them.
+  std::vector<std::array<float, 366>> rain_store;
 
   bool operator==(const TimingRecords&) const = default;
 };

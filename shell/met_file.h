@@ -18,8 +18,8 @@ inline constexpr int kMetMaxDays = 366;  // records one year may hold
 
 /// Daily precipitation of one met file in cm: P(y, d), y the met year counted
 /// from 1, d the record's place within its year counted from 1. A record of
-/// 31 December closes its year. Days the file does not give hold 0: every file
-/// starts from an empty store, so nothing of an earlier file is reused.
+/// 31 December closes its year. A file is read into an empty store here; the
+/// timing rules then lay it over the store that earlier files left.
 struct MetPrecipitation {
   std::vector<std::array<float, kMetMaxDays>> years;  // years[y-1][d-1]
   std::vector<int32_t> days;                           // records read into each year

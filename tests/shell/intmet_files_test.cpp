@@ -287,4 +287,51 @@ TEST_F(IntmetRunTest, RefusesMetFilesItCannotUse) {
   }
 }
 
+
+TEST_F(IntmetRunTest, TheStoreKeepsDaysThatALaterFileDoesNotGive) {
+  // R1 alone: F 364, Lst 365 (W 2), MI 1, emergence 1 January, so in leap
+  // 1976 (year 2) the window is 365..366. Rain: 1.0 cm on the 366th record of
+  // 1976 (s(365)) and 1.5 cm on 3 January 1977 (s(368)).
+  //   s(365) wet: day 365 is wet itself; day 366 has it as its neighbour in
+  //   passes 0 and 1 and is taken in pass 2 (wet sum from s(367) holds 1.5):
+  //   366 wraps to Julian day 1 of 1977.
+  //   s(365) dry: day 365 is dry around and s(368) lies in its wet period, so
+  //   it is taken in pass 0: Julian day 365 of 1976.
+  WriteTables(drive_, {"0101", "    ", "    ", "    "}, {"R1.MET", "", "", ""},
+              {{{1975, 1976, 1977, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                {0, 0, 0, 0, 0, 0}}});
+  records_.i1scen = {1, 0, 0, 0};
+  records_.int01[0] = {364, 365, 1};
+  std::vector<std::string> full = CalendarYears(20);
+  const size_t dec31_1976 = 365 + 365;  // index of the 366th record of 1976
+  full[dec31_1976] = MetRecord(12, 31, 76, "1.00");
+  full[dec31_1976 + 3] = MetRecord(1, 3, 77, "1.50");
+  // The same weather with 1976 one record short (no 29 February) and its
+  // last record dry: its 366th day is not in this file.
+  std::vector<std::string> short_year = full;
+  short_year.erase(short_year.begin() + 365 + 59);
+  short_year[dec31_1976 - 1] = MetRecord(12, 31, 76, "0.00");
+
+  drive_.Write("MET/R1.MET", Lines(full));
+  ASSERT_TRUE(Run().ok);
+  EXPECT_EQ(records_.jd[0][1], 1);
+  EXPECT_EQ(records_.ay[1][0], 77);
+
+  // The short file keeps the 366th day that the first file left.
+  drive_.Write("MET/R1.MET", Lines(short_year));
+  ASSERT_TRUE(Run().ok);
+  EXPECT_EQ(records_.jd[0][1], 1);
+  EXPECT_EQ(records_.ay[1][0], 77);
+
+  // A fresh store: that day is dry.
+  shell::TimingRecords fresh;
+  fresh.i1scen = records_.i1scen;
+  fresh.i1prop = 1;
+  fresh.int01 = records_.int01;
+  records_ = fresh;
+  ASSERT_TRUE(Run().ok);
+  EXPECT_EQ(records_.jd[0][1], 365);
+  EXPECT_EQ(records_.ay[1][0], 76);
+}
+
 }  // namespace
