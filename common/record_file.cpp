@@ -157,7 +157,7 @@ class TextRecordFile final : public RecordFile {
     if (last_ != Last::kRead) StartReading();
     size_t scan = begin_;
     for (;;) {
-      const char* b = buf_.data();
+      const char* b = buf_.get();
       size_t j = LineEnd(b, scan, end_);
       if (j < end_) {
         if (b[j] == '\r' && j + 1 == end_ && !eof_) {
@@ -238,20 +238,30 @@ class TextRecordFile final : public RecordFile {
     begin_ = end_ = 0;
     next_read_ = pos_;
     eof_ = false;
-    if (buf_.size() < kBufferSize) buf_.resize(kBufferSize);
+    // Left uninitialised: only bytes read from the file are ever looked at.
+    if (capacity_ < kBufferSize) {
+      buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+      capacity_ = kBufferSize;
+    }
   }
 
   // Reads more of the file behind the buffered part; `scan` is kept pointing
   // at the same byte when the buffer moves.
   bool Fill(size_t& scan) {
     if (begin_ > 0) {
-      std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+      std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
       end_ -= begin_;
       scan -= begin_;
       begin_ = 0;
     }
-    if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
-    const ssize_t n = ReadSome(fd_, buf_.data() + end_, buf_.size() - end_, next_read_);
+    if (end_ == capacity_) {
+      // A record longer than the buffer: twice the room, the part read kept.
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+      std::memcpy(bigger.get(), buf_.get(), end_);
+      buf_ = std::move(bigger);
+      capacity_ *= 2;
+    }
+    const ssize_t n = ReadSome(fd_, buf_.get() + end_, capacity_ - end_, next_read_);
     if (n < 0) return false;
     if (n == 0) eof_ = true;
     end_ += static_cast<size_t>(n);
@@ -270,7 +280,8 @@ class TextRecordFile final : public RecordFile {
   Last last_ = Last::kNone;
   off_t pos_ = 0;  // after the last record read or written
   // Reading: buf_[begin_, end_) holds the file from pos_ on.
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;
+  size_t capacity_ = 0;
   size_t begin_ = 0, end_ = 0;
   off_t next_read_ = 0;
   bool eof_ = false;
@@ -417,14 +428,19 @@ IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int
     Close(unit, CloseMode::kKeep, Branch::kEndError);
   }
   int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR))
+  // A folder never opens for writing, so only the read-only retry can have
+  // opened one.
+  bool maybe_folder = false;
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
     fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
+    maybe_folder = true;
+  }
   if (fd < 0) {
     const Condition c = errno == ENOENT && !create ? Condition::kFileNotFound : Condition::kCannotOpen;
     return Fail(unit, c, branch, path);
   }
   struct stat st{};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (maybe_folder && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
     ::close(fd);
     return Fail(unit, Condition::kCannotOpen, branch, path);
   }

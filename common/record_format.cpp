@@ -180,7 +180,11 @@ void Flatten(const std::vector<EditItem>& items, std::vector<detail::Op>& ops, s
   for (const EditItem& item : items) {
     if (item.kind == Kind::kGroup) {
       for (int r = 0; r < item.repeat; ++r) {
+        const size_t before = ops.size();
         Flatten(item.group, ops, pool);
+        // A group that yields no step (empty, or only zero counts) repeats
+        // nothing: stop at once instead of looping over its counts.
+        if (ops.size() == before) break;
         if (ops.size() > kMaxOps) throw std::invalid_argument("record format: too many items");
       }
       continue;
@@ -621,9 +625,69 @@ float DecimalToFloat(const char* digits, size_t n, long exp10, char* scratch, si
   return v;
 }
 
+constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// The shape nearly every field of a result file has, "  -0.1234E+03": leading
+// blanks, a sign, at most 19 digits with at most one point, and an exponent
+// of letter, sign and digits up to the end, with a mantissa and power of ten
+// that one IEEE operation rounds correctly. Gives the same value as the
+// general reader below; false when the field has any other shape (blanks
+// inside, Inf or NaN, long mantissas, far exponents, errors), which the
+// general reader then takes.
+inline bool ReadPlainReal(std::string_view field, int d, float& value) {
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p < end && *p == ' ') ++p;
+  if (p == end) return false;
+  const bool neg = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t m = 0;
+  int mantissa = 0;
+  long frac = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit < 10) {
+      m = m * 10 + digit;
+      ++mantissa;
+      frac += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (mantissa == 0 || mantissa > 19) return false;
+  long exp = 0;
+  if (p < end) {
+    // A letter and an optional sign, or a sign alone, then the digits.
+    if (IsExponentLetter(*p)) ++p;
+    else if (*p != '+' && *p != '-') return false;
+    bool exp_neg = false;
+    if (p < end && (*p == '+' || *p == '-')) exp_neg = *p++ == '-';
+    if (p == end || end - p > 6) return false;
+    for (; p < end; ++p) {
+      const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+      if (digit >= 10) return false;
+      exp = exp * 10 + digit;
+    }
+    if (exp_neg) exp = -exp;
+  }
+  float v = 0.0f;
+  if (m != 0) {
+    const long exp10 = exp - (point ? frac : d);
+    if (m > (1u << 24) || exp10 < -10 || exp10 > 10) return false;
+    const float fm = static_cast<float>(m);
+    v = exp10 >= 0 ? fm * kPow10f[exp10] : fm / kPow10f[-exp10];
+  }
+  value = neg ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool ReadReal(std::string_view field, int d, float& value) {
+  if (ReadPlainReal(field, d, value)) return true;
   // Grammar after the blanks are removed:
   //   [sign] (digits ["." digits] | "." digits) [(E|D|Q [sign] | sign) digits]
   //   [sign] ("Inf" | "Infinity" | "NaN")
@@ -710,8 +774,6 @@ bool ReadReal(std::string_view field, int d, float& value) {
     const long exp10 = exp - (point ? frac : d);
     // A float-exact mantissa and power of ten: one IEEE operation rounds
     // correctly. Anything else takes the exact conversion.
-    static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                        1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     if (nd <= 19 && m <= (1u << 24) && exp10 >= -10 && exp10 <= 10) {
       const float fm = static_cast<float>(m);
       v = exp10 >= 0 ? fm * kPow10f[exp10] : fm / kPow10f[-exp10];

@@ -58,15 +58,47 @@ std::string JoinHost(const std::string& base, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+bool IsDriveForm(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// The host path when every component exists exactly as spelled, else "".
+// Then each step of the case-blind walk below would find the name as it
+// stands, so one look at the whole path gives the same answer as one look
+// per component. Paths with "." or ".." take the walk.
+std::string ExactHostPath(std::string_view path, std::string_view drives, std::string_view cwd) {
+  std::string out;
+  if (IsDriveForm(path)) {
+    out = JoinHost(std::string(drives),
+                   std::string(1, static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0])));
+    path.remove_prefix(2);
+  } else if (!path.empty() && path.front() == '\\') {
+    out = JoinHost(std::string(drives), "C");
+  } else {
+    out = std::string(cwd);
+  }
+  for (const std::string& part : SplitComponents(path)) {
+    if (part == "." || part == "..") return "";
+    out = JoinHost(out, part);
+  }
+  std::error_code ec;
+  return fs::exists(out, ec) ? out : "";
+}
+
+}  // namespace
+
 std::string MapWindowsPath(std::string_view path, std::string_view drives, std::string_view cwd) {
   // Windows ignores trailing blanks of a name; the programs pad their paths.
   while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
   if (!path.empty() && path.front() == '/') return std::string(path);
+  if (std::string exact = ExactHostPath(path, drives, cwd); !exact.empty()) return exact;
 
   std::string base;  // host folder the components start from
   std::string floor;  // ".." never climbs above this
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+  if (IsDriveForm(path)) {
     std::string root(drives);
     std::string letter(1, static_cast<char>(path[0] >= 'a' ? path[0] - 'a' + 'A' : path[0]));
     std::string found = FindNoCase(root, letter);
