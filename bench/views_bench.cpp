@@ -1,0 +1,171 @@
+// Every view of the grapher (1 to 18) redrawn on a three-compound, 60-year
+// demo result set, against one frame at 60 Hz (16 ms):
+//   BM_ViewToDisplayList/V   the view routine drawing its page into the
+//                            display list (headless kit, screen device)
+//   BM_ViewToRaster/V        the same, then the page painted into a
+//                            1280 x 960 raster image, as the window repaints
+// The counter "of_16ms" is the time of one redraw as a share of the frame.
+//
+// The result set is made by tools/mkdemo (--with-results --years 60) in a
+// temporary folder, and the grapher starts on it as k5m does (start-up,
+// first load, view 10), on the headless kit.
+//
+// `views_bench --draw-every-view-once` starts the grapher the same way, draws
+// each view once to the display list and to a raster image, and ends: the
+// run whose peak resident size scripts/bench reports.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "PELLIX/grapher_state.h"
+#include "PELLIX/pellix.h"
+#include "PELLIX/resources.h"
+#include "kit/graphics.h"
+#include "kit/kit.h"
+#include "kit/qt/paint_display_list.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 0.016;
+constexpr int kViews = 18;
+
+/// Runs tools/mkdemo of this build tree; false when it fails.
+bool MakeDemo(const fs::path& dir) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const std::string tool = (self.parent_path().parent_path() / "tools" / "mkdemo").string();
+  const std::string target = dir.string();
+  const char* argv[] = {tool.c_str(), target.c_str(), "--with-results", "--years", "60", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// The grapher started on the demo result set.
+class Grapher {
+ public:
+  Grapher() {
+    std::string pattern = (fs::temp_directory_path() / "views-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+    if (!MakeDemo(dir_ / "demo")) {
+      std::fprintf(stderr, "views_bench: tools/mkdemo failed\n");
+      std::exit(2);
+    }
+    fs::create_directories(dir_ / "work");
+    kit::KitOptions o;
+    o.backend = "headless";
+    o.drives = (dir_ / "demo").string();
+    o.working_dir = (dir_ / "work").string();
+    o.script = (dir_ / "script.txt").string();
+    std::FILE* script = std::fopen(o.script.c_str(), "w");
+    if (script) std::fclose(script);
+    o.exit_process = false;
+    kit_ = kit::CreateKit(resources_, o);
+    st_ = std::make_unique<pellix::GrapherState>();
+    st_->kit = kit_.get();
+    if (!pellix::StartUp(*st_) || st_->intc.nchem != 3 || st_->intc.nyears != 60) {
+      std::fprintf(stderr, "views_bench: the grapher did not load a 3-compound, 60-year scenario\n");
+      std::exit(2);
+    }
+  }
+  ~Grapher() {
+    st_.reset();
+    kit_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  /// Redraws view `v` on the screen device.
+  void Draw(int v) {
+    st_->intc.idevice = 1;
+    st_->intc.iview = v;
+    pellix::prnexp(*st_);
+  }
+  const kit::DisplayList& Screen() { return kit_->gr().screen(); }
+
+ private:
+  fs::path dir_;
+  kit::Resources resources_ = pellix::PellixResources();
+  std::unique_ptr<kit::Kit> kit_;
+  std::unique_ptr<pellix::GrapherState> st_;
+};
+
+Grapher& TheGrapher() {
+  static Grapher g;
+  return g;
+}
+
+void SetBudget(benchmark::State& state) {
+  state.counters["of_16ms"] = benchmark::Counter(
+      kFrame, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ViewToDisplayList(benchmark::State& state) {
+  Grapher& g = TheGrapher();
+  const int v = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    g.Draw(v);
+    benchmark::DoNotOptimize(g.Screen().size());
+  }
+  state.counters["primitives"] = static_cast<double>(g.Screen().size());
+  SetBudget(state);
+}
+BENCHMARK(BM_ViewToDisplayList)->DenseRange(1, kViews)->Unit(benchmark::kMillisecond);
+
+void BM_ViewToRaster(benchmark::State& state) {
+  Grapher& g = TheGrapher();
+  const int v = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    g.Draw(v);
+    QImage img = kit::qt::RenderDisplayList(g.Screen(), QSize(1280, 960));
+    benchmark::DoNotOptimize(img.constBits());
+  }
+  SetBudget(state);
+}
+BENCHMARK(BM_ViewToRaster)->DenseRange(1, kViews)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "--draw-every-view-once") == 0) {
+    Grapher& g = TheGrapher();
+    size_t primitives = 0;
+    for (int v = 1; v <= kViews; ++v) {
+      g.Draw(v);
+      primitives += g.Screen().size();
+      QImage img = kit::qt::RenderDisplayList(g.Screen(), QSize(1280, 960));
+      benchmark::DoNotOptimize(img.constBits());
+    }
+    std::printf("%d views drawn, %zu primitives\n", kViews, primitives);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
