@@ -154,8 +154,9 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
   args.push_back(nullptr);
 
   // A started program must not take over the starter's script and log: it
-  // gets the ones named for children (VASK_KIT_CHILD_SCRIPT, _LOG), or none.
-  // Built before the fork, so the child only calls exec.
+  // gets the ones named for children (VASK_KIT_CHILD_SCRIPT, _LOG), or none,
+  // and a program it starts in turn gets none. Built before the fork, so the
+  // child only calls exec.
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
     const std::string_view entry(*e);
@@ -164,6 +165,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
       std::string renamed(entry);
       renamed.erase(9, 6);  // "VASK_KIT_CHILD_X=" -> "VASK_KIT_X="
       env.push_back(renamed);
+      continue;
     }
     env.emplace_back(entry);
   }

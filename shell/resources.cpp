@@ -227,6 +227,7 @@ DialogResource ImportDialog() {
   DialogResource d;
   d.id = kImportDialog;
   d.caption = "";
+  d.title_bar = false;  // no close box: the dialog is left through OK only
   d.width = 300;
   d.height = 232;
   auto& f = d.fields;
