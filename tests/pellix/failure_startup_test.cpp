@@ -1,0 +1,150 @@
+// Start-up of the grapher on broken configuration and project files: each
+// case either ends the program through the record layer's fatal message
+// (status 1) or ends it quietly, and never waits or crashes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "PELLIX/grapher_state.h"
+#include "PELLIX/pellix.h"
+#include "PELLIX/resources.h"
+#include "kit/kit.h"
+
+namespace pellix {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// An installation on drive C with the project directory C:\PROJ, and the
+/// grapher's start-up run on a headless kit whose Exit throws.
+class Installation {
+ public:
+  Installation() {
+    std::string tmpl = (fs::temp_directory_path() / "k5m_failure_XXXXXX").string();
+    root_ = mkdtemp(tmpl.data());
+    Write("LUM/noxt.ini", "C:\r\nC:\r\n");
+    Write("BLENK/VASK/CURDIR.INI", "C:\\PROJ\r\nK5M failure test\r\n");
+    Write("PROJ/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\nSCENARIO       : 1010\r\n");
+    Write("PROJ/R1one.scn", "");
+  }
+  ~Installation() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path Host(const std::string& rel) const { return root_ / "C" / rel; }
+  void Write(const std::string& rel, const std::string& content) const {
+    fs::create_directories(Host(rel).parent_path());
+    std::ofstream(Host(rel), std::ios::binary) << content;
+  }
+  void Remove(const std::string& rel) const { fs::remove(Host(rel)); }
+
+  /// Runs StartUp; returns "quiet" when it ended without a scenario to load,
+  /// "loads" when it went on to the event loop, or "exit N".
+  std::string StartUp() {
+    const fs::path script = root_ / "script.txt";
+    log_ = root_ / "log.jsonl";
+    std::ofstream(script) << "";
+    kit::KitOptions options;
+    options.backend = "headless";
+    options.script = script.string();
+    options.log = log_.string();
+    options.drives = root_.string();
+    options.working_dir = root_.string();
+    options.exit_process = false;
+    const kit::Resources resources = PellixResources();
+    std::unique_ptr<kit::Kit> kit = kit::CreateKit(resources, options);
+    GrapherState st;
+    st.kit = kit.get();
+    try {
+      // The scenario file of these trees is empty, so a start-up that got as
+      // far as loading it would end in the fatal message too: each case also
+      // checks which file the message names.
+      return pellix::StartUp(st) ? "loads" : "quiet";
+    } catch (const kit::KitExit& e) {
+      return "exit " + std::to_string(e.status);
+    }
+  }
+
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  fs::path root_;
+  fs::path log_;
+};
+
+TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(Installation&)> prepare;
+    const char* file_named;  // a part of the path the fatal message names
+  };
+  const Case cases[] = {
+      {"NOXT.INI missing", [](Installation& i) { i.Remove("LUM/noxt.ini"); }, "NOXT.INI"},
+      {"NOXT.INI with one record", [](Installation& i) { i.Write("LUM/noxt.ini", "C:\r\n"); }, "NOXT.INI"},
+      {"CURDIR.INI missing", [](Installation& i) { i.Remove("BLENK/VASK/CURDIR.INI"); }, "CURDIR.INI"},
+      {"CURDIR.INI empty", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", ""); }, "CURDIR.INI"},
+      {"CURDIR.INI without the version record",
+       [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", "C:\\PROJ\r\n"); }, "CURDIR.INI"},
+      {"MASTER.WQX missing", [](Installation& i) { i.Remove("PROJ/MASTER.WQX"); }, "MASTER.WQX"},
+      {"MASTER.WQX of five records",
+       [](Installation& i) { i.Write("PROJ/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\n"); }, "MASTER.WQX"},
+      {"MASTER.WQX with a letter among the flags",
+       [](Installation& i) { i.Write("PROJ/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\nSCENARIO       : 10x0\r\n"); },
+       "MASTER.WQX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation inst;
+    c.prepare(inst);
+    EXPECT_EQ(inst.StartUp(), "exit 1");
+    const std::string log = inst.Log();
+    EXPECT_NE(log.find("\"title\":\"File Error\""), std::string::npos) << log;
+    EXPECT_NE(log.find(c.file_named), std::string::npos);
+  }
+}
+
+// A missing MASTER.WQX is created empty by the open before the read fails.
+TEST(FailureGrapherStartUp, MissingMasterIsLeftEmpty) {
+  Installation inst;
+  inst.Remove("PROJ/MASTER.WQX");
+  EXPECT_EQ(inst.StartUp(), "exit 1");
+  EXPECT_TRUE(fs::exists(inst.Host("PROJ/MASTER.WQX")));
+  EXPECT_EQ(fs::file_size(inst.Host("PROJ/MASTER.WQX")), 0u);
+}
+
+// "Unset" ends the start-up quietly, whether or not a second record follows;
+// a project without scenario files too.
+TEST(FailureGrapherStartUp, UnsetOrNoScenarioFileEndsQuietly) {
+  struct Case {
+    const char* name;
+    std::function<void(Installation&)> prepare;
+  };
+  const Case cases[] = {
+      {"Unset alone", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", "Unset\r\n"); }},
+      {"Unset and a version", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", "Unset\r\nv 1\r\n"); }},
+      {"no scenario file", [](Installation& i) { i.Remove("PROJ/R1one.scn"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation inst;
+    c.prepare(inst);
+    EXPECT_EQ(inst.StartUp(), "quiet");
+    EXPECT_EQ(inst.Log().find("\"ev\":\"message\""), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace pellix
