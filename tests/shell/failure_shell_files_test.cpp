@@ -1,0 +1,158 @@
+// Files of the shell that are missing, short or cannot be written where no
+// message of the shell's own is given: the record layer's fatal message ends
+// the program, naming the file, and nothing hangs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "common/blank_padded.h"
+#include "common/record_file.h"
+#include "kit/paths.h"
+#include "shell/intmet.h"
+#include "shell/jov.h"
+#include "shell/master_wqx.h"
+#include "shell/resources.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::EventsOf;
+using shell_test::InProcessShell;
+using shell_test::InstallTree;
+using shell_test::Json;
+
+/// The title and text of every message box the run showed.
+std::vector<std::string> Messages(const std::vector<Json>& log) {
+  std::vector<std::string> out;
+  for (const Json& e : EventsOf(log, "message")) out.push_back(e["title"].Str() + ": " + e["text"].Str());
+  return out;
+}
+
+bool FatalNaming(const std::vector<Json>& log, std::string_view file) {
+  for (const std::string& m : Messages(log))
+    if (m.starts_with("File Error: ") && m.find(file) != std::string::npos) return true;
+  return false;
+}
+
+// A CURDIR.INI rewrite of the directory options needs the file: without it
+// the program ends with the fatal message (it is created only at start-up).
+TEST(FailureShellFiles, CurdirMissingAtARewriteEndsTheProgram) {
+  InstallTree tree;
+  tree.Write("C:\\P1\\MASTER.WQX", "m");
+  tree.WriteConfig("C:\\P1", "NOXT failure test");
+  tree.WriteStandIns();
+  InProcessShell shell(tree, "");
+  shell.StartUp();
+  tree.Remove("C:\\BLENK\\VASK\\CURDIR.INI");
+  EXPECT_EQ(shell.ExitStatusOf([&] { shell.Push(shell::kOptionsDialog, shell::kOptRestore); }), 1);
+  EXPECT_TRUE(FatalNaming(shell.Log(), "CURDIR.INI"));
+  EXPECT_TRUE(tree.Exists("C:\\P1\\MASTER.WQX"));
+  EXPECT_TRUE(shell_test::SpawnedArgv(shell.Log()).empty());
+}
+
+// The scenario register: a missing or empty count file, or a count beyond
+// the rows of SCENMAN.DAT, ends the program when the manager is opened.
+TEST(FailureShellFiles, BrokenScenarioRegisterEndsTheProgram) {
+  const std::string row = std::string(20, 'c') + common::BlankPadded("C:\\SC\\ONE", 80) + std::string(190, ' ');
+  struct Case {
+    const char* name;
+    const char* count;  // nullptr: no SCENNUM.DAT
+    std::string rows;
+    const char* file_named;
+  };
+  const Case cases[] = {
+      {"count file missing", nullptr, row, "SCENNUM.DAT"},
+      {"count file empty", "", row, "SCENNUM.DAT"},
+      {"count beyond the rows", "  3\r\n", row + row, "SCENMAN.DAT"},
+      {"count with letters", " x1\r\n", row, "SCENNUM.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallTree tree;
+    tree.WriteConfig("Unset", "NOXT failure test");
+    if (c.count) tree.Write("C:\\BLENK\\VASK\\SCENNUM.DAT", c.count);
+    tree.Write("C:\\BLENK\\VASK\\SCENMAN.DAT", c.rows);
+    InProcessShell shell(tree, "push 101 1015\npush 101 2\n");
+    shell.StartUp();
+    EXPECT_EQ(shell.RunLoop(), 1);
+    EXPECT_TRUE(FatalNaming(shell.Log(), c.file_named));
+  }
+}
+
+/// Runs `action` with a fatal handler that throws; returns the message, or
+/// "" when the action ended normally.
+template <typename F>
+std::string FatalOf(F&& action) {
+  struct Fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  common::SetFatalHandler([](std::string_view, std::string_view message) { throw Fatal(std::string(message)); });
+  std::string message;
+  try {
+    action();
+  } catch (const Fatal& f) {
+    message = f.what();
+  }
+  common::SetFatalHandler(nullptr);
+  return message;
+}
+
+class FailureMasterTest : public testing::Test {
+ protected:
+  FailureMasterTest() {
+    const std::string drives = tree_.root().string();
+    common::SetPathMapper([drives](std::string_view path, bool) { return kit::MapWindowsPath(path, drives, drives); });
+  }
+  ~FailureMasterTest() override { common::SetPathMapper(nullptr); }
+
+  std::string Read() {
+    shell::MasterData data;
+    shell::DruvApplications druv;
+    common::UnitTable units;
+    return FatalOf([&] { shell::mastrd(units, "C:\\PROJ", data, druv); });
+  }
+
+  InstallTree tree_;
+};
+
+// mastrd opens MASTER.WQX open-or-create: a missing file is created empty and
+// its first read is the fatal end of file.
+TEST_F(FailureMasterTest, MissingFileIsCreatedEmptyAndItsReadIsFatal) {
+  tree_.MakeDir("C:\\PROJ");
+  EXPECT_NE(Read().find("MASTER.WQX"), std::string::npos);
+  EXPECT_EQ(tree_.Read("C:\\PROJ\\MASTER.WQX"), "");
+}
+
+// A count written as "*" (ten or more applications) does not read back.
+TEST_F(FailureMasterTest, CountWrittenAsAsteriskIsFatal) {
+  std::ifstream in(std::string(VASK_TEST_DATA) + "/master_three_compounds.wqx", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  const size_t at = text.find("APPLICATION    : ");
+  ASSERT_NE(at, std::string::npos);
+  tree_.Write("C:\\PROJ\\MASTER.WQX", text);
+  EXPECT_EQ(Read(), "");
+  text[at + 17] = '*';
+  tree_.Write("C:\\PROJ\\MASTER.WQX", text);
+  EXPECT_NE(Read(), "");
+}
+
+// JOV.TXT that cannot be created (a folder stands in its place) ends the
+// program with the fatal message naming it.
+TEST_F(FailureMasterTest, JovThatCannotBeWrittenIsFatal) {
+  tree_.MakeDir("C:\\PROJ\\JOV.TXT");
+  shell::TimingRecords records;
+  common::UnitTable units;
+  const std::string message =
+      FatalOf([&] { shell::WriteJovTxt(units, "C:\\PROJ", records, [](std::string_view, int32_t) {}); });
+  EXPECT_NE(message.find("JOV.TXT"), std::string::npos) << message;
+  EXPECT_TRUE(fs::is_directory(tree_.Host("C:\\PROJ\\JOV.TXT")));
+}
+
+}  // namespace
