@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <deque>
@@ -103,6 +105,51 @@ QSizeF DialogUnit(const DialogResource& res) {
 namespace {
 
 
+
+/// `base`, made smaller in half points (down to 5) until `text`, wrapped
+/// at words, fits in `room`.
+QFont FittingFont(QFont base, const QString& text, QSize room, int flags) {
+  const double start = base.pointSizeF() > 0 ? base.pointSizeF() : 8;
+  for (double pt = start; pt >= 5; pt -= 0.5) {
+    base.setPointSizeF(pt);
+    QRect need = QFontMetrics(base).boundingRect(QRect(0, 0, room.width(), 100000), flags, text);
+    if (need.width() <= room.width() && need.height() <= room.height()) break;
+  }
+  return base;
+}
+
+/// A push button whose text, when it does not sit comfortably on one line,
+/// wraps onto more lines and, if they still do not fit, is drawn smaller.
+/// The button's text itself stays whole.
+class WrapButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    QFontMetricsF fm(font());
+    // Room for about one character of air on each side.
+    const double comfortable = room.width() - 2 * fm.averageCharWidth();
+    if (opt.text.isEmpty() || !opt.icon.isNull() || fm.horizontalAdvance(opt.text) <= comfortable) {
+      p.drawControl(QStyle::CE_PushButton, opt);
+      return;
+    }
+    const QString text = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    QRect box = room;
+    box.setWidth(std::max(1, static_cast<int>(comfortable)));
+    box.moveCenter(room.center());
+    p.setFont(FittingFont(font(), text, QSize(box.width(), room.height()), flags));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(box.adjusted(0, 0, 0, 0), flags, text);
+  }
+};
 
 /// The drawing area of the root window: repaints the screen display list.
 class Canvas : public QWidget {
@@ -482,7 +529,7 @@ class QtBackend final : public Backend {
         case FieldKind::kPushButton:
         case FieldKind::kDefaultButton:
         case FieldKind::kPictureButton: {
-          auto* b = new QPushButton(w);
+          auto* b = new WrapButton(w);
           if (fr.kind == FieldKind::kPictureButton) {
             if (const PictureResource* pic = kit_.resources.FindPicture(fr.picture)) {
               QPixmap pm = qt::PictureOf(*pic);
@@ -653,9 +700,15 @@ class QtBackend final : public Backend {
       case FieldKind::kDefaultButton:
         static_cast<QPushButton*>(widget)->setText(Q(f.text));
         break;
-      case FieldKind::kStatic:
-        static_cast<QLabel*>(widget)->setText(Q(f.text));
+      case FieldKind::kStatic: {
+        // A label whose wrapped lines do not fit its box is written smaller.
+        auto* l = static_cast<QLabel*>(widget);
+        l->setText(Q(f.text));
+        const QWidget* dialog = l->parentWidget();
+        l->setFont(FittingFont(dialog ? dialog->font() : l->font(), l->text(), l->contentsRect().size(),
+                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap));
         break;
+      }
       case FieldKind::kGroupBox:
         static_cast<QGroupBox*>(widget)->setTitle(Q(f.text));
         break;
