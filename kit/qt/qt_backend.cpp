@@ -571,7 +571,7 @@ class QtBackend final : public Backend {
           break;
         }
         case FieldKind::kEdit: {
-          auto* e = new QLineEdit(Q(f.text), w);
+          auto* e = new QLineEdit(w);  // its text comes with the first refresh
           QObject::connect(e, &QLineEdit::textEdited, [this, model, dialog, id](const QString& t) {
             model->text = S(t);
             QueueSimple(kFieldChanged, dialog, 0, id);
@@ -714,7 +714,12 @@ class QtBackend final : public Backend {
         break;
       case FieldKind::kEdit: {
         auto* e = static_cast<QLineEdit*>(widget);
-        if (e->text() != Q(f.text)) e->setText(Q(f.text));
+        // Show the start of the text: a long blank-padded value would
+        // otherwise show only its trailing blanks.
+        if (e->text() != Q(f.text)) {
+          e->setText(Q(f.text));
+          e->setCursorPosition(0);
+        }
         e->setReadOnly(f.state == kFieldReadOnly);
         break;
       }
