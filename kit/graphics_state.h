@@ -15,6 +15,12 @@ namespace kit {
 /// Width-to-height ratio of the page that layout offsets assume where a
 /// length along x is derived from a length along y (tick lengths, gaps).
 inline constexpr double kNominalAspect = 1.4;
+/// Width-to-height ratio that fitting a text into a width assumes: the
+/// narrowest page the programs show (a 960 by 768 window), so a text fitted
+/// for it fits on wider windows and on paper too.
+inline constexpr double kFitAspect = 1.25;
+/// Share of the room a fitted text may fill, leaving air at its ends.
+inline constexpr double kFitShare = 0.92;
 /// Standard tick length as a fraction of the page height (factor 1).
 inline constexpr double kStandardTick = 0.008;
 /// Height of the band of column heads above a table graph, as a fraction

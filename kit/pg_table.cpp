@@ -90,7 +90,10 @@ void Graphics::ipgxtexttop(std::span<const std::string> texts, int n, int width)
     box.colour = s.colour;
     box.clip = s.AreaClip();
     s.Emit(box);
-    s.Emit(s.MakeText({left + g.column_width / 2, g.y2 + band / 2}, Entry(texts, c, width), 'C', 0));
+    // A head wider than its column is made smaller, clear of the rules.
+    TextPrim head = s.MakeText({left + g.column_width / 2, g.y2 + band / 2}, Entry(texts, c, width), 'C', 0);
+    State::FitLength(head, kFitShare * kFitAspect * g.column_width);
+    s.Emit(head);
   }
 }
 
@@ -125,6 +128,7 @@ void FillColumn(Graphics::State& s, int column, const std::vector<std::string>& 
     s.Emit(rule);
     TextPrim t = s.MakeText({left + g.column_width / 2, top - g.row_height / 2}, Trim(cells[r]),
                             'C', 0);
+    Graphics::State::FitLength(t, kFitShare * kFitAspect * g.column_width);
     t.colour = s.Rgb(style.colour2);
     t.clip = clip;
     s.Emit(t);
