@@ -281,6 +281,23 @@ char TitleJustify(std::string_view options) {
   if (HasOption(options, 'R')) return 'R';
   return 'C';
 }
+
+// Room along x, in page widths, for a text justified `j` at x within
+// [left, right]: a centred text takes twice the distance to the nearer edge.
+double RoomAcross(char j, double x, double left, double right) {
+  if (j == 'L') return right - x;
+  if (j == 'R') return x - left;
+  return 2 * std::min(x - left, right - x);
+}
+
+// Keeps a title that reads across inside the graphics area: no longer than
+// the room beside its anchor, its cell no taller than the room above and
+// below the anchor.
+void FitAcross(TextPrim& t, const PageBox& area) {
+  Graphics::State::FitLength(t, kFitShare * kFitAspect * RoomAcross(t.justify, t.at.x, area.x1, area.x2));
+  double tall = 2 * std::min(t.at.y - area.y1, area.y2 - t.at.y);
+  if (tall > 0 && t.height > tall) t.height = tall;
+}
 }  // namespace
 
 void Graphics::ipgxlabel(std::string_view text, std::string_view options) {
@@ -291,9 +308,9 @@ void Graphics::ipgxlabel(std::string_view text, std::string_view options) {
   char j = TitleJustify(options);
   double x = j == 'L' ? p.x1 : j == 'R' ? p.x2 : (p.x1 + p.x2) / 2;
   // An x title always reads across; the turn letter only concerns y titles.
-  // A title longer than the graphics area is wide is made smaller.
+  // A title longer than its room in the graphics area is made smaller.
   TextPrim t = s.MakeText({x, y}, text, j, 0);
-  State::FitLength(t, s.area.width() * kNominalAspect);
+  FitAcross(t, s.area);
   s.Emit(t);
 }
 
@@ -309,9 +326,17 @@ void Graphics::ipgylabelleft(std::string_view text, std::string_view options) {
   // Turned through 90 degrees the text runs upwards, so "left" is its foot.
   double y = j == 'L' ? p.y1 : j == 'R' ? p.y2 : (p.y1 + p.y2) / 2;
   if (!turned) y = (p.y1 + p.y2) / 2;
-  // A turned title longer than the plot area is high is made smaller.
+  // A turned title longer than the plot area is high is made smaller (with
+  // air at its ends, so the titles of panels one above the other stay
+  // apart), and its cell keeps inside the graphics area's left edge.
   TextPrim t = s.MakeText({x, y}, text, turned ? j : 'C', turned ? 90 : 0);
-  if (turned) State::FitLength(t, p.height());
+  if (turned) {
+    State::FitLength(t, kFitShare * p.height());
+    double wide = 2 * (x - s.area.x1) * kFitAspect;
+    if (wide > 0 && t.height > wide) t.height = wide;
+  } else {
+    FitAcross(t, s.area);
+  }
   s.Emit(t);
 }
 
@@ -324,8 +349,9 @@ void Graphics::ipgtitle(std::string_view text, std::string_view options) {
   double y = p.y2 + pos * (s.area.y2 - p.y2);
   char j = TitleJustify(options);
   double x = j == 'L' ? p.x1 : j == 'R' ? p.x2 : (p.x1 + p.x2) / 2;
+  // A title longer than its room in the graphics area is made smaller.
   TextPrim t = s.MakeText({x, y}, text, j, 0);
-  State::FitLength(t, s.area.width() * kNominalAspect);
+  FitAcross(t, s.area);
   s.Emit(t);
 }
 

@@ -111,8 +111,17 @@ class Painter {
       font.setStyleHint(QFont::Monospace);
     }
     QString text = QString::fromLatin1(t.text.data(), static_cast<qsizetype>(t.text.size()));
+    double width = QFontMetricsF(font).horizontalAdvance(text);
+    // The list fits texts by approximate advances at a nominal page shape;
+    // with the real face at the real size a text that would still run past
+    // its clip box is drawn smaller, so it shows whole.
+    double room = Room(t);
+    double stretch = t.stretch > 0 ? t.stretch : 1;
+    if (room > 0 && width * stretch > room) {
+      font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * room / (width * stretch)))));
+      width = QFontMetricsF(font).horizontalAdvance(text);
+    }
     QFontMetricsF fm(font);
-    double width = fm.horizontalAdvance(text);
     double dx = t.justify == 'C' ? -width / 2 : t.justify == 'R' ? -width : 0;
     // The anchor is the middle of the character cell.
     double baseline = (fm.ascent() - fm.descent()) / 2;
@@ -127,6 +136,32 @@ class Painter {
   }
 
  private:
+  // Pixels along a text's line from its anchor to the edges of its clip box
+  // that its justification leaves it (0: no limit, for texts on the whole
+  // page, turned at other angles, or anchored outside their box).
+  double Room(const TextPrim& t) const {
+    if (t.clip == kWholePage) return 0;
+    const QRectF box = Map(t.clip);
+    const QPointF at = Map(t.at);
+    if (!box.contains(at)) return 0;
+    double before = 0;
+    double after = 0;
+    if (t.rotation == 0) {
+      before = at.x() - box.left();
+      after = box.right() - at.x();
+    } else if (t.rotation == 90) {
+      before = box.bottom() - at.y();
+      after = at.y() - box.top();
+    } else {
+      return 0;
+    }
+    // A little air between the text's ends and the box's edges.
+    constexpr double kShare = 0.96;
+    if (t.justify == 'L') return kShare * after;
+    if (t.justify == 'R') return kShare * before;
+    return kShare * 2 * std::min(before, after);
+  }
+
   QPainter& p_;
   QRectF t_;
   double line_width_ = 1;
