@@ -12,7 +12,9 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "kit/paths.h"
+#include "shell/druv_tables.h"
 #include "shell/intmet.h"
+#include "shell/met_file.h"
 #include "shell/jov.h"
 #include "shell/master_wqx.h"
 #include "shell/resources.h"
@@ -102,13 +104,13 @@ std::string FatalOf(F&& action) {
   return message;
 }
 
-class FailureMasterTest : public testing::Test {
+class FailureRecordsTest : public testing::Test {
  protected:
-  FailureMasterTest() {
+  FailureRecordsTest() {
     const std::string drives = tree_.root().string();
     common::SetPathMapper([drives](std::string_view path, bool) { return kit::MapWindowsPath(path, drives, drives); });
   }
-  ~FailureMasterTest() override { common::SetPathMapper(nullptr); }
+  ~FailureRecordsTest() override { common::SetPathMapper(nullptr); }
 
   std::string Read() {
     shell::MasterData data;
@@ -122,14 +124,14 @@ class FailureMasterTest : public testing::Test {
 
 // mastrd opens MASTER.WQX open-or-create: a missing file is created empty and
 // its first read is the fatal end of file.
-TEST_F(FailureMasterTest, MissingFileIsCreatedEmptyAndItsReadIsFatal) {
+TEST_F(FailureRecordsTest, MissingFileIsCreatedEmptyAndItsReadIsFatal) {
   tree_.MakeDir("C:\\PROJ");
   EXPECT_NE(Read().find("MASTER.WQX"), std::string::npos);
   EXPECT_EQ(tree_.Read("C:\\PROJ\\MASTER.WQX"), "");
 }
 
 // A count written as "*" (ten or more applications) does not read back.
-TEST_F(FailureMasterTest, CountWrittenAsAsteriskIsFatal) {
+TEST_F(FailureRecordsTest, CountWrittenAsAsteriskIsFatal) {
   std::ifstream in(std::string(VASK_TEST_DATA) + "/master_three_compounds.wqx", std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -145,7 +147,7 @@ TEST_F(FailureMasterTest, CountWrittenAsAsteriskIsFatal) {
 
 // JOV.TXT that cannot be created (a folder stands in its place) ends the
 // program with the fatal message naming it.
-TEST_F(FailureMasterTest, JovThatCannotBeWrittenIsFatal) {
+TEST_F(FailureRecordsTest, JovThatCannotBeWrittenIsFatal) {
   tree_.MakeDir("C:\\PROJ\\JOV.TXT");
   shell::TimingRecords records;
   common::UnitTable units;
@@ -153,6 +155,37 @@ TEST_F(FailureMasterTest, JovThatCannotBeWrittenIsFatal) {
       FatalOf([&] { shell::WriteJovTxt(units, "C:\\PROJ", records, [](std::string_view, int32_t) {}); });
   EXPECT_NE(message.find("JOV.TXT"), std::string::npos) << message;
   EXPECT_TRUE(fs::is_directory(tree_.Host("C:\\PROJ\\JOV.TXT")));
+}
+
+// A met file whose data record holds a letter in a numeric field ends the
+// program through the record layer; the end of the file itself does not.
+TEST_F(FailureRecordsTest, UnreadableMetRecordIsFatalAndItsEndIsNot) {
+  const std::string good = "  1 175     0.100     0.000     0.000     0.000     0.000\r\n";
+  const std::string bad = "  1 275     0.1x0     0.000     0.000     0.000     0.000\r\n";
+  tree_.Write("C:\\BLENK\\VASK\\MET\\GOOD.MET", good + good);
+  tree_.Write("C:\\BLENK\\VASK\\MET\\BAD.MET", good + bad);
+  common::UnitTable units;
+  shell::MetPrecipitation met;
+  EXPECT_EQ(FatalOf([&] { shell::ReadMetFile(units, 30, "C:\\BLENK\\VASK\\MET\\GOOD.MET", met); }), "");
+  const std::string message =
+      FatalOf([&] { shell::ReadMetFile(units, 30, "C:\\BLENK\\VASK\\MET\\BAD.MET", met); });
+  EXPECT_NE(message.find("BAD.MET"), std::string::npos) << message;
+}
+
+// Blank numeric columns of a table record read as 0.
+TEST_F(FailureRecordsTest, BlankTableFieldsReadAsZero) {
+  tree_.Write("C:\\BLENK\\VASK\\DRUV\\SCEN.DAT", common::BlankPadded("Blank", shell::kScenarioRecordLength));
+  common::UnitTable units;
+  shell::OpenScenarioTable(units, shell::kScenarioTableUnit, "C:");
+  shell::ScenarioRecord record;
+  record.value1 = 9;
+  record.years.fill(9);
+  record.layer_count = 9;
+  EXPECT_EQ(FatalOf([&] { shell::ReadScenarioRecord(units, shell::kScenarioTableUnit, 1, record); }), "");
+  EXPECT_EQ(record.value1, 0.0f);
+  EXPECT_EQ(record.years, (std::array<int32_t, shell::kSelectedYears>{}));
+  EXPECT_EQ(record.layer_count, 0);
+  units.Close(shell::kScenarioTableUnit);
 }
 
 }  // namespace
