@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "kit/graphics.h"
+#include "kit/graphics_state.h"
+#include "kit/graphics_text.h"
 #include "kit/pg_scale.h"
 #include "tests/kit/gr_test_util.h"
 
@@ -206,6 +208,50 @@ TEST_F(PgScale, TurnedTitleLongerThanThePlotIsMadeSmaller) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_LT(texts[0].height, kStandardCharHeight);
   EXPECT_DOUBLE_EQ(texts[1].height, kStandardCharHeight);  // short: as it is
+}
+
+double Length(const TextPrim& t) { return TextAdvance(t.text, false) * t.height * t.stretch; }
+
+TEST_F(PgScale, CentredTitleKeepsInsideTheAreaOnTheNearerSide) {
+  g.IPgArea(0.5f, 0.2f, 0.95f, 0.8f);  // plot middle at 0.725, 0.275 from the right edge
+  g.igrcharsize(1.6f, 1.6f);
+  g.ipgtitle("Annual Hydrology Summary at Bottom of Soil Core", "C");
+  g.ipgxlabel("Period", "C");
+  auto texts = PrimitivesOf<TextPrim>(g.screen());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NEAR(texts[0].at.x, 0.725, 1e-6);
+  // Half its length (in page widths) stays left of the right edge, with air.
+  EXPECT_NEAR(Length(texts[0]), kFitShare * kFitAspect * 2 * 0.275, 1e-6);
+  EXPECT_LT(texts[0].at.x + Length(texts[0]) / kFitAspect / 2, 1.0);
+  EXPECT_NEAR(texts[1].height, 1.6 * kStandardCharHeight, 1e-6);  // short: as it is
+}
+
+TEST_F(PgScale, TurnedTitlesOfPanelsOneAboveTheOtherStayApart) {
+  g.ipgnewgraph1(1, 20, " ", " ", "H");
+  g.igrcharsize(1.2f, 1.0f);
+  g.IPgArea(0.13f, 0.2f, 0.88f, 0.5f);
+  g.ipgylabelleft("Water Balance (mm)", "9C");
+  g.IPgArea(0.13f, 0.52f, 0.88f, 0.82f);
+  g.ipgylabelleft("Precipitation (mm)", "9C");
+  auto texts = PrimitivesOf<TextPrim>(g.screen());
+  ASSERT_EQ(texts.size(), 2u);
+  // Each runs upwards over at most the fitted share of its panel's height.
+  EXPECT_LE(Length(texts[0]), kFitShare * 0.3 + 1e-6);
+  EXPECT_LE(Length(texts[1]), kFitShare * 0.3 + 1e-6);
+  EXPECT_LT(texts[0].at.y + Length(texts[0]) / 2, texts[1].at.y - Length(texts[1]) / 2 - 0.02);
+}
+
+TEST_F(PgScale, TurnedTitleCellKeepsInsideTheLeftEdge) {
+  g.IGrArea(0.1f, 0.1f, 0.9f, 0.9f);
+  g.IPgArea(0.13f, 0.25f, 0.88f, 0.8f);  // margin 0.104 left of the plot
+  g.WGrTextFont(102, 1, 0.2f, 0.2f);  // a cell far wider than the margin
+  g.ipgylabelpos(0.8f);
+  g.ipgylabelleft("Mass", "C9");
+  auto texts = PrimitivesOf<TextPrim>(g.screen());
+  ASSERT_EQ(texts.size(), 1u);
+  // Centred 0.2 x 0.104 right of the area's edge: the cell is at most
+  // twice that wide, in page heights.
+  EXPECT_NEAR(texts[0].height, 2 * 0.2 * 0.104 * kFitAspect, 1e-6);
 }
 
 TEST_F(PgScale, AxesGoThroughZeroOrAlongTheEdges) {

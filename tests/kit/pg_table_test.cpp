@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kit/graphics.h"
+#include "kit/graphics_state.h"
+#include "kit/graphics_text.h"
 #include "tests/kit/gr_test_util.h"
 
 namespace kit {
@@ -105,6 +107,26 @@ TEST_F(PgTable, ColumnHeadsStandOverTheirColumns) {
   // Head band 0.045 above the table's top edge.
   EXPECT_TRUE(PointNear(texts[0].at, {0.35, 0.5 + 0.0225}));
   EXPECT_TRUE(PointNear(texts[1].at, {0.65, 0.5 + 0.0225}));
+}
+
+TEST_F(PgTable, TextsWiderThanTheirColumnAreMadeSmaller) {
+  Start(9, 1);  // nine columns of 0.6 / 9 of the page width
+  const double room = kFitShare * kFitAspect * (0.6 / 9);  // in page heights
+  std::vector<std::string> heads = {"Appl/Formed", "Yr"};
+  g.ipgxtexttop(heads, 2, 11);
+  const float v[] = {0.0734f};
+  g.ipgtablereal(v, "(E9.3)");
+  auto texts = TextPrims();
+  ASSERT_EQ(texts.size(), 3u);
+  auto length = [](const TextPrim& t) { return TextAdvance(t.text, false) * t.height * t.stretch; };
+  // The long head shrinks until it fits, clear of the rules; the short one
+  // keeps the standard size.
+  EXPECT_LT(texts[0].height, kStandardCharHeight);
+  EXPECT_NEAR(length(texts[0]), room, 1e-6);
+  EXPECT_DOUBLE_EQ(texts[1].height, kStandardCharHeight);
+  EXPECT_EQ(texts[2].text, "0.734E-01");
+  EXPECT_LE(length(texts[2]), room + 1e-6);
+  EXPECT_LT(texts[2].height, kStandardCharHeight);
 }
 
 TEST_F(PgTable, RowLabelsStandLeftOfTheirRows) {
