@@ -271,7 +271,7 @@ bool ScaledRound(double a, int p, uint64_t& q) {
     r = a / kPow10[-p];
   }
   if (!(r < 1e9)) return false;
-  const double fl = std::floor(r);
+  const double fl = static_cast<double>(static_cast<uint64_t>(r));  // r >= 0: floor
   const double frac = r - fl;
   if (std::fabs(frac - 0.5) < 1e-6) return false;
   q = static_cast<uint64_t>(fl) + (frac > 0.5 ? 1 : 0);
@@ -395,9 +395,13 @@ struct SignificantDigits {
   }
 
   bool Fast(double a, int d) {
-    int e2 = 0;
-    std::frexp(a, &e2);  // a = f x 2^e2, f in [0.5, 1)
-    int k = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120)) + 1;  // a ~ 10^(k-1)
+    // a = f x 2^e2 with f in [0.5, 1): a float's magnitude is always a
+    // normal double, so e2 comes straight from the exponent bits.
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e2 = static_cast<int>((bits >> 52) & 0x7ff) - 1022;
+    // floor((e2 - 1) x log10(2)) in integers, exact for |e2| < 1100; a ~ 10^(k-1).
+    int k = ((e2 - 1) * 78913 >> 18) + 1;
     for (int tries = 0; tries < 4; ++tries) {
       const int p = d - k;
       double r;
@@ -641,21 +645,20 @@ inline bool ReadPlainReal(std::string_view field, int d, float& value) {
   if (p == end) return false;
   const bool neg = *p == '-';
   if (*p == '-' || *p == '+') ++p;
+  // Digits before the point, then the point and the digits after it.
   uint64_t m = 0;
-  int mantissa = 0;
+  const char* const first = p;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p)
+    m = m * 10 + digit;
+  long mantissa = p - first;
   long frac = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (digit < 10) {
+  const bool point = p < end && *p == '.';
+  if (point) {
+    const char* const after = ++p;
+    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p)
       m = m * 10 + digit;
-      ++mantissa;
-      frac += point;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+    frac = p - after;
+    mantissa += frac;
   }
   if (mantissa == 0 || mantissa > 19) return false;
   long exp = 0;
@@ -684,10 +687,9 @@ inline bool ReadPlainReal(std::string_view field, int d, float& value) {
   return true;
 }
 
-}  // namespace
-
-bool ReadReal(std::string_view field, int d, float& value) {
-  if (ReadPlainReal(field, d, value)) return true;
+// Every field ReadPlainReal leaves: kept out of line so that the plain way
+// stays short.
+[[gnu::noinline]] bool ReadAnyReal(std::string_view field, int d, float& value) {
   // Grammar after the blanks are removed:
   //   [sign] (digits ["." digits] | "." digits) [(E|D|Q [sign] | sign) digits]
   //   [sign] ("Inf" | "Infinity" | "NaN")
@@ -783,6 +785,12 @@ bool ReadReal(std::string_view field, int d, float& value) {
   }
   value = neg ? -v : v;
   return true;
+}
+
+}  // namespace
+
+bool ReadReal(std::string_view field, int d, float& value) {
+  return ReadPlainReal(field, d, value) || ReadAnyReal(field, d, value);
 }
 
 void ReadText(std::string_view field, int w, std::string& text) {
