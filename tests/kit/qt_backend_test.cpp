@@ -93,6 +93,23 @@ TEST_F(QtKitTest, PutsReachTheWidgets) {
   EXPECT_EQ(Field<QTableWidget>(1017)->item(1, 0)->text(), "Bentazon");
 }
 
+TEST_F(QtKitTest, LongTextsShowTheirStartAndStayWhole) {
+  kit_->WDialogSelect(101);
+  // A blank-padded directory: the start shows, not the trailing blanks.
+  const std::string dir = "C:\\PROJECTS\\MAIZE" + std::string(240, ' ');
+  kit_->WDialogPutString(1014, dir);
+  kit_->WDialogFieldState(1014, kFieldReadOnly);
+  auto* edit = Field<QLineEdit>(1014);
+  EXPECT_EQ(edit->text().size(), static_cast<qsizetype>(dir.size()));
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  // A button text far wider than the button is drawn wrapped and smaller;
+  // the button's own text stays whole.
+  const std::string long_text = "Restore existing project parameters and delete all other files";
+  kit_->WDialogPutString(2, long_text);
+  EXPECT_EQ(Field<QPushButton>(2)->text().toStdString(), long_text);
+  EXPECT_FALSE(Field<QPushButton>(2)->grab().isNull());
+}
+
 TEST_F(QtKitTest, ButtonsEscapeAndCloseBoxGiveEvents) {
   kit_->WDialogShow(-1, -1, 2, kSemiModeless);
   EXPECT_TRUE(dialog_->isVisible());
