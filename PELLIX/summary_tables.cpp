@@ -35,12 +35,22 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+/// The first four characters of resfile(c). A separator among them (a
+/// result file named with a path) becomes "_", so that the table is always
+/// written into the project directory itself.
+std::string FourCharacters(const GrapherState& st, int c) {
+  std::string four = st.resfile(c).substr(0, 4);
+  for (char& ch : four)
+    if (ch == '\\' || ch == '/') ch = '_';
+  return four;
+}
+
 /// The table name part of compound c: four characters of resfile(c), and
 /// "_c" when an earlier compound's table has the same four characters.
 std::string TableStem(const GrapherState& st, int c) {
-  const std::string stem = st.resfile(c).substr(0, 4);
+  const std::string stem = FourCharacters(st, c);
   for (int e = 1; e < c; ++e) {
-    if (Lower(st.resfile(e).substr(0, 4)) == Lower(stem)) return stem + "_" + std::to_string(c);
+    if (Lower(FourCharacters(st, e)) == Lower(stem)) return stem + "_" + std::to_string(c);
   }
   return stem;
 }
