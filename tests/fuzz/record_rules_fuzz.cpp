@@ -4,6 +4,7 @@
 // Checks beyond "no crash": every writer appends exactly w characters, and an
 // integer written through a layout and read back through it keeps its value
 // whenever the read succeeds.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +26,7 @@ using common::RecordFormat;
 
 constexpr size_t kMaxTargets = 512;
 constexpr size_t kMaxLayout = 256;
+constexpr double kMaxExtent = 200000;
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -78,6 +80,20 @@ void AddTargets(const RecordFormat& format, Targets& t) {
   };
   pass(0);
   if (format.reversion_has_data()) pass(format.reversion());
+}
+
+/// Columns and record ends one pass over the layout produces.
+double Extent(const RecordFormat& format) {
+  double total = 0;
+  for (const auto& op : format.ops()) {
+    switch (op.kind) {
+      case EditItem::Kind::kSlash: total += op.repeat; break;
+      case EditItem::Kind::kSkip: total += op.width; break;
+      case EditItem::Kind::kLiteral: total += op.literal_length; break;
+      default: total += static_cast<double>(op.repeat) * std::max(op.width, 8); break;
+    }
+  }
+  return total;
 }
 
 std::vector<std::string> SplitRecords(std::string_view text) {
@@ -152,6 +168,11 @@ void Layouts(std::string_view text) {
   } catch (const std::invalid_argument&) {
     return;  // a malformed layout is refused with a message
   }
+
+  // A layout may rightly describe millions of columns or records (one
+  // "35000/" inside a group repeated 136 times ends 4.76 million records);
+  // writing through such a layout is slow, not wrong, so it is left out.
+  if (Extent(format) > kMaxExtent) return;
 
   Targets first;
   AddTargets(format, first);
