@@ -145,6 +145,16 @@ TEST_F(FailureRecordsTest, CountWrittenAsAsteriskIsFatal) {
   EXPECT_NE(Read(), "");
 }
 
+// MASTER.WQX that cannot be created (a folder stands in its place) ends the
+// program with the fatal message naming it.
+TEST_F(FailureRecordsTest, MasterThatCannotBeWrittenIsFatal) {
+  tree_.MakeDir("C:\\PROJ\\MASTER.WQX");
+  shell::MasterData data;
+  common::UnitTable units;
+  const std::string message = FatalOf([&] { shell::mastwr(units, "C:\\PROJ", data, {}); });
+  EXPECT_NE(message.find("MASTER.WQX"), std::string::npos) << message;
+}
+
 // JOV.TXT that cannot be created (a folder stands in its place) ends the
 // program with the fatal message naming it.
 TEST_F(FailureRecordsTest, JovThatCannotBeWrittenIsFatal) {
