@@ -146,5 +146,32 @@ TEST(FailureGrapherStartUp, UnsetOrNoScenarioFileEndsQuietly) {
   }
 }
 
+// A scenario file name longer than 12 characters is cut in the list, and a
+// project directory longer than 86 characters leaves no room for the name in
+// the scenario path: the load then fails on the cut path, fatally.
+TEST(FailureGrapherStartUp, NamesThatDoNotFitEndWithTheFatalMessage) {
+  {
+    SCOPED_TRACE("long scenario file name");
+    Installation inst;
+    inst.Remove("PROJ/R1one.scn");
+    inst.Write("PROJ/R1abcdefghijk.scn", "");
+    EXPECT_EQ(inst.StartUp(), "exit 1");
+    const std::string log = inst.Log();
+    EXPECT_NE(log.find("\\\\PROJ\\\\R1abcdefghij\""), std::string::npos) << log;
+  }
+  {
+    SCOPED_TRACE("long project directory");
+    Installation inst;
+    const std::string dir(90, 'D');
+    inst.Write("BLENK/VASK/CURDIR.INI", "C:\\" + dir + "\r\nK5M failure test\r\n");
+    inst.Write(dir + "/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\nSCENARIO       : 1010\r\n");
+    inst.Write(dir + "/R1one.scn", "");
+    EXPECT_EQ(inst.StartUp(), "exit 1");
+    // scnpath holds 99 characters: "C:\", the 90 of the folder, "\" and the
+    // first 5 of the name.
+    EXPECT_NE(inst.Log().find(dir + "\\\\R1one\""), std::string::npos) << inst.Log();
+  }
+}
+
 }  // namespace
 }  // namespace pellix
