@@ -86,6 +86,24 @@ TEST(FailureShellFiles, BrokenScenarioRegisterEndsTheProgram) {
   }
 }
 
+// The recall of a stored project rewrites CURDIR.INI: without the file the
+// program ends with the fatal message after the register was maintained.
+TEST(FailureShellFiles, CurdirMissingAtTheRecallEndsTheProgram) {
+  InstallTree tree;
+  tree.WriteConfig("Unset", "NOXT failure test");
+  tree.MakeDir("C:\\SC\\ONE");
+  tree.Write("C:\\BLENK\\VASK\\SCENNUM.DAT", "  1\r\n");
+  tree.Write("C:\\BLENK\\VASK\\SCENMAN.DAT",
+             common::BlankPadded("Chem", 20) + common::BlankPadded("C:\\SC\\ONE", 80) + std::string(190, ' '));
+  InProcessShell shell(tree, "");
+  shell.StartUp();
+  shell.Push(shell::kMainDialog, shell::kMainImportVask);
+  tree.Remove("C:\\BLENK\\VASK\\CURDIR.INI");
+  EXPECT_EQ(shell.ExitStatusOf([&] { shell.Push(shell::kScenarioDialog, shell::kScenarioRecall); }), 1);
+  EXPECT_TRUE(FatalNaming(shell.Log(), "CURDIR.INI"));
+  EXPECT_TRUE(tree.Exists("C:\\SC\\ONE"));
+}
+
 /// Runs `action` with a fatal handler that throws; returns the message, or
 /// "" when the action ended normally.
 template <typename F>
