@@ -9,6 +9,7 @@
 #include "PELLIX/readin.h"
 #include "PELLIX/summary_tables.h"
 #include "common/blank_padded.h"
+#include "common/record_file.h"
 #include "loader_result_set.h"
 
 namespace pellix {
@@ -48,6 +49,28 @@ TEST(FailureResultNames, ALoadWritesItsTableIntoTheProjectDirectory) {
   EXPECT_TRUE(d.Exists(".._R.TAB"));
   EXPECT_FALSE(std::filesystem::exists(drive_c / "R.TAB"));
   EXPECT_FALSE(std::filesystem::exists(drive_c / ".._R.TAB"));
+}
+
+// A summary table that cannot be created (a folder stands in its place) ends
+// the load with the fatal message naming it.
+TEST(FailureResultNames, SummaryTableThatCannotBeWrittenIsFatal) {
+  TempDrives d;
+  ResultSet rs;
+  rs.WriteTo(d, "R1TEST.SCN");
+  std::filesystem::create_directories(d.Host("CR1M.TAB"));
+  struct Fatal {
+    std::string message;
+  };
+  common::SetFatalHandler([](std::string_view, std::string_view message) { throw Fatal{std::string(message)}; });
+  std::string message;
+  try {
+    auto st = NewState();
+    readin(*st);
+  } catch (const Fatal& f) {
+    message = f.message;
+  }
+  common::SetFatalHandler(nullptr);
+  EXPECT_NE(message.find("CR1M.TAB"), std::string::npos) << message;
 }
 
 }  // namespace
