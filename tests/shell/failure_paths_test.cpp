@@ -162,7 +162,7 @@ TEST(FailurePathsScenarioManager, DeleteRowsActOnTheNamedFolderOnly) {
   tree.Write("C:\\keep.txt", "root");
   tree.Write("C:\\BLENK\\VASK\\SCENMAN.DAT", records);
   const int rows = 1 + static_cast<int>(odd.size() + climbing.size());
-  char num[8];
+  char num[16];
   std::snprintf(num, sizeof num, "%3d", rows);
   tree.WriteRecords("C:\\BLENK\\VASK\\SCENNUM.DAT", {num});
   tree.WriteConfig("Unset", "NOXT paths test");
