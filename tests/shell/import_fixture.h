@@ -5,9 +5,6 @@
 // they found it. noxt runs headless on such a tree with a fixed clock.
 #pragma once
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,7 +21,6 @@
 #include "druv_fixture.h"
 #include "test_support.h"
 
-extern char** environ;
 
 namespace shell_test {
 
@@ -212,47 +208,8 @@ class ImportTree {
   /// Runs noxt headless on the tree with the steps of `script` and the clock
   /// kImportClock; waits at most `timeout_seconds`.
   RunResult Run(std::string_view script, int timeout_seconds = 60) const {
-    static int serial = 0;
-    const std::string tag = std::to_string(++serial);
-    const std::filesystem::path script_path = tree_.Scratch("import-script" + tag + ".txt");
-    const std::filesystem::path log_path = tree_.Scratch("import-log" + tag + ".jsonl");
-    std::ofstream(script_path) << script;
-    std::vector<std::string> env_texts;
-    for (char** e = environ; *e; ++e)
-      if (!std::string_view(*e).starts_with("VASK_")) env_texts.emplace_back(*e);
-    env_texts.push_back("VASK_KIT=headless");
-    env_texts.push_back("VASK_KIT_SCRIPT=" + script_path.string());
-    env_texts.push_back("VASK_KIT_LOG=" + log_path.string());
-    env_texts.push_back("VASK_DRIVES=" + tree_.root().string());
-    env_texts.push_back("VASK_KIT_CLOCK=" + std::string(kImportClock));
-    std::vector<char*> envp;
-    for (std::string& s : env_texts) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string program = NoxtProgram().string();
-    std::vector<char*> argv = {program.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string cwd = tree_.Scratch("").string();
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    pid_t pid = 0;
-    RunResult result;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, WNOHANG) != pid) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &wstatus, 0);
-        result.log = ReadLog(log_path);
-        return result;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-    result.log = ReadLog(log_path);
-    return result;
+    return RunHeadless(NoxtProgram(), tree_, script, timeout_seconds,
+                       {"VASK_KIT_CLOCK=" + std::string(kImportClock)});
   }
 
  private:

@@ -395,7 +395,7 @@ void InProcessShell::Serve(int type, int dialog, int word1, int word2, int word6
 // --- a program run headless -----------------------------------------------------
 
 RunResult RunHeadless(const fs::path& program, const InstallTree& tree, std::string_view script,
-                      int timeout_seconds) {
+                      int timeout_seconds, const std::vector<std::string>& extra_env) {
   static int serial = 0;
   const std::string tag = std::to_string(++serial);
   const fs::path script_path = tree.Scratch("run-script" + tag + ".txt");
@@ -412,6 +412,7 @@ RunResult RunHeadless(const fs::path& program, const InstallTree& tree, std::str
   env_texts.push_back("VASK_KIT_SCRIPT=" + script_path.string());
   env_texts.push_back("VASK_KIT_LOG=" + log_path.string());
   env_texts.push_back("VASK_DRIVES=" + tree.root().string());
+  env_texts.insert(env_texts.end(), extra_env.begin(), extra_env.end());
   std::vector<char*> envp;
   for (std::string& s : env_texts) envp.push_back(s.data());
   envp.push_back(nullptr);

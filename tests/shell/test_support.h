@@ -153,9 +153,11 @@ struct RunResult {
 };
 
 /// Runs `program` with VASK_KIT=headless on `tree` with the steps of `script`
-/// and waits for it (at most `timeout_seconds`, then it is killed).
+/// and waits for it (at most `timeout_seconds`, then it is killed). Other
+/// VASK_ settings of the test's environment are dropped; `extra_env` adds
+/// settings of the caller's ("VASK_KIT_CLOCK=...").
 RunResult RunHeadless(const std::filesystem::path& program, const InstallTree& tree, std::string_view script,
-                      int timeout_seconds = 30);
+                      int timeout_seconds = 30, const std::vector<std::string>& extra_env = {});
 
 /// The noxt executable of this build.
 std::filesystem::path NoxtProgram();
