@@ -7,6 +7,7 @@
 #include "PELLIX/resources.h"
 #include "PELLIX/views.h"
 #include "common/blank_padded.h"
+#include "common/master_wqx_layout.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
 #include "kit/kit.h"
@@ -51,7 +52,7 @@ void ReadCurdirIni(GrapherState& st) {
 
 /// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6.
 void ReadScenarioFlags(GrapherState& st) {
-  static const RecordFormat flags = RecordFormat::Parse("/,/,/,/,/,17X,9I1");
+  static const RecordFormat flags = RecordFormat::Parse(common::master_wqx::ScenarioFlagsLayout());
   std::string path(common::Trimmed(st.projdir));
   path += "\\MASTER.WQX";
   if (path.size() > 255) path.resize(255);

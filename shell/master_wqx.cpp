@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "common/blank_padded.h"
+#include "common/master_wqx_layout.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 
 namespace shell {
 namespace {
 
+using common::InList;
 using common::OutList;
 using common::RecordFormat;
+namespace wqx = common::master_wqx;
 
 const RecordFormat& Fmt(std::string_view spec) {
   // Layouts are parsed once; the map's nodes stay where they are, so a
@@ -32,26 +37,216 @@ void PauseAfter(const MasterHooks& hooks, std::string_view label) {
   }
 }
 
-constexpr std::array<std::string_view, 9> kLocations = {
-    "Ch\xE2teaudun   :", "Hamburg      :", "Jokioken     :", "Kremsm\xFCnster :",
-    "Okehampton   :",    "Piacenza     :", "Porto        :", "Sevilla      :",
-    "Thiva        :"};
+// Where value i of a line lives in the data; r is the compound of a line of
+// the degradation-factor block, which repeats per compound, else 0.
+using Place = InList::Target;
+using PlaceOf = Place (*)(MasterData& data, int r, int i);
 
-constexpr std::array<std::string_view, 4> kScenarioSuffix = {"R1", "R2", "R3", "R4"};
+// Counts of values that follow the data instead of being fixed.
+constexpr int kPerCompound = -1;     // one value per compound, nchem
+constexpr int kPerApplication = -2;  // one value per application, n x 20
 
-// One labelled line of compound values: two blanks, the label, a blank, then
-// one value per compound.
-template <typename T, typename Get>
-void WriteCompoundLine(common::UnitTable& units, const char* format, std::string_view label,
-                       int count, Get get) {
-  OutList out;
-  out << label;
-  for (int c = 1; c <= count; ++c) out << static_cast<T>(get(c));
-  units.Write(kMasterUnit, Fmt(format), out);
+// One labelled line of the file, as the general writer writes it and mastrd
+// reads it; the import's writer differs on three lines.
+struct Line {
+  std::string_view label;  // columns 1 to 16
+  std::string_view items;  // edit items of the values
+  int count;               // how many values, or kPerCompound, kPerApplication
+  PlaceOf place;
+  std::string_view read_items = {};    // mastrd's items where they differ
+  std::string_view import_items = {};  // the import's items where they differ
+  int import_count = 0;                // the import's count where it differs
+  /// The general writer's debug line after this line (then it pauses), and
+  /// which of the line's values it shows.
+  std::string_view debug = {};
+  int debug_value = 0;
+};
+
+Place CropPlace(MasterData& d, int, int i) {
+  // The import's file carries a constant 1 after the crop number; mastrd
+  // does not read it back.
+  static int32_t constant_one = 1;
+  return i == 0 ? &d.crop_number : &constant_one;
+}
+Place ScenarioPlace(MasterData& d, int, int i) {
+  if (i < 4) return &d.scenario_flags[static_cast<size_t>(i)];
+  return &d.scenario_names[static_cast<size_t>(i - 4)];
+}
+Place RelationshipPlace(MasterData& d, int, int i) {
+  return i == 0 ? &d.relationship : &d.relationship_word;
+}
+Place ChemicalPlace(MasterData& d, int, int i) {
+  if (i == 0) return &d.nchem;
+  return &d.chemical.switches[static_cast<size_t>(i - 1)];
+}
+Place ApplicationPlace(MasterData& d, int, int i) {
+  if (i == 0) return &d.n;
+  if (i == 1) return &d.method_code;
+  return &d.chemical.application_type;
+}
+template <auto Member>
+Place CompoundPlace(MasterData& d, int, int i) {
+  return &(d.chemical.compounds[static_cast<size_t>(i)].*Member);
+}
+template <auto Member>
+Place ChemicalColumnPlace(MasterData& d, int, int i) {
+  return &(d.chemical.*Member)[static_cast<size_t>(i)];
+}
+template <auto Member>
+Place SchedulePlace(MasterData& d, int, int i) {
+  return &(d.*Member)[static_cast<size_t>(i)];
+}
+template <auto Member, size_t S>
+Place ScenarioSchedulePlace(MasterData& d, int, int i) {
+  return &(d.*Member)[S][static_cast<size_t>(i)];
+}
+template <size_t S>
+Place SelectedYearPlace(MasterData& d, int, int i) {
+  if (i == 0) return &d.selected_year[S];
+  if (i == 1) return &d.season_class[S];
+  return &d.season_word[S];
+}
+template <size_t L>
+Place DegradationPlace(MasterData& d, int c, int i) {
+  return &d.degradation[static_cast<size_t>(c)][L][static_cast<size_t>(i)];
+}
+template <size_t C>
+Place AgingPlace(MasterData& d, int, int i) {
+  CompoundProperties& p = d.chemical.compounds[C];
+  if (i < 5) return &p.aging_integers[static_cast<size_t>(i)];
+  return &p.aging_reals[static_cast<size_t>(i - 5)];
 }
 
-std::string ApplicationLabel(std::string_view head, int s) {
-  return std::string(head) + std::string(kScenarioSuffix[s]) + ":";
+using P = CompoundProperties;
+using D = MasterData;
+
+// The lines after the title records, in file order.
+constexpr Line kLines[] = {
+    {.label = "CROP           :", .items = "I2", .count = 1, .place = CropPlace,
+     .import_items = "I2,I2", .import_count = 2},
+    {.label = "SCENARIO       :", .items = wqx::kScenarioFlagItems, .count = 4,
+     .place = ScenarioPlace, .import_items = "4I1,1X,4(A5,1X)", .import_count = 8},
+    {"RELATIONSHIP   :", "2I1", 2, RelationshipPlace},
+    {"CHEMICAL       :", "I1,1X,7I1", 8, ChemicalPlace},
+    {"  Chemical Name:", "3A20", kPerCompound, CompoundPlace<&P::name>},
+    {"  Molecular Wgt:", "3F10.3", kPerCompound, CompoundPlace<&P::molecular_wgt>},
+    {"  Plant Upt Fct:", "3F10.3", kPerCompound, CompoundPlace<&P::plant_upt_fct>},
+    {"  Part Cff Mth :", "3I10", kPerCompound, CompoundPlace<&P::part_cff_mth>},
+    // Read as Ew.0: with no decimals implied, an F field reads the same.
+    {.label = "  Part Cff Fct :", .items = "3E10.4", .count = kPerCompound,
+     .place = CompoundPlace<&P::part_cff_fct>, .read_items = "3F10.0", .debug = "kd"},
+    {"  Freund Exp   :", "3F10.3", kPerCompound, CompoundPlace<&P::freund_exp>},
+    {"  Vapor Pres   :", "3E10.4", kPerCompound, CompoundPlace<&P::vapor_pres>},
+    {"  Solubility   :", "3E10.4", kPerCompound, CompoundPlace<&P::solubility>},
+    {"  Degr. PH1    :", "3F10.3", kPerCompound, CompoundPlace<&P::degr_ph1>},
+    {"  Degr. PH2    :", "3F10.3", kPerCompound, CompoundPlace<&P::degr_ph2>},
+    {"  % Degr. PH1  :", "3F10.3", 3, ChemicalColumnPlace<&ChemicalRecord::percent_ph1>},
+    {"  % Degr. PH2  :", "3F10.3", 3, ChemicalColumnPlace<&ChemicalRecord::percent_ph2>},
+    {"  Bi-Phase     :", "3I10", kPerCompound, CompoundPlace<&P::bi_phase>},
+    {"  Q10 FAC      :", "3F10.3", kPerCompound, CompoundPlace<&P::q10_fac>},
+    {"  Q10 Temp     :", "3F10.3", kPerCompound, CompoundPlace<&P::q10_temp>},
+    {"  Moisture Exp :", "3F10.3", kPerCompound, CompoundPlace<&P::moisture_exp>},
+    {"  Moisture Cnt :", "3F10.3", kPerCompound, CompoundPlace<&P::moisture_cnt>},
+    {"  Moisture Type:", "3I10", 3, CompoundPlace<&P::moisture_type>},
+    {"  Foliar 1/2   :", "3F10.3", kPerCompound, CompoundPlace<&P::foliar_half>},
+    {"  Foliar Wash. :", "3F10.3", kPerCompound, CompoundPlace<&P::foliar_wash>},
+    {"APPLICATION    :", "3I1", 3, ApplicationPlace},
+    {"  Julian Day R1:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::julian_day, 0>},
+    {"  App Year   R1:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::app_year, 0>},
+    {"  Julian Day R2:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::julian_day, 1>},
+    {"  App Year   R2:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::app_year, 1>},
+    {"  Julian Day R3:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::julian_day, 2>},
+    {"  App Year   R3:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::app_year, 2>},
+    {"  Julian Day R4:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::julian_day, 3>},
+    {"  App Year   R4:", "500I8", kPerApplication, ScenarioSchedulePlace<&D::app_year, 3>},
+    {"  CAM          :", "500I8", kPerApplication, SchedulePlace<&D::cam>},
+    {"  Depi         :", "500F8.3", kPerApplication, SchedulePlace<&D::depth>},
+    {.label = "  Rate         :", .items = "500F8.3", .count = kPerApplication,
+     .place = SchedulePlace<&D::rate>, .import_items = "500F8.4"},
+    {"  Drift        :", "500F8.3", kPerApplication, SchedulePlace<&D::drift>},
+    {"  Eff          :", "500F8.3", kPerApplication, SchedulePlace<&D::efficiency>},
+    {"  Sel. Year R1 :", "3I5", 3, SelectedYearPlace<0>},
+    {"  Sel. Year R2 :", "3I5", 3, SelectedYearPlace<1>},
+    {"  Sel. Year R3 :", "3I5", 3, SelectedYearPlace<2>},
+    {.label = "  Sel. Year R4 :", .items = "3I5", .count = 3, .place = SelectedYearPlace<3>,
+     .debug = "APPCODM", .debug_value = 2},
+};
+
+// Written when s4 is 1: the header, then these nine lines for each compound.
+constexpr std::string_view kDegradationHeader = "DEGR. FACTORS  :";
+constexpr Line kDegradationLines[kDegradationLocations] = {
+    {"  Ch\xE2teaudun   :", "7F10.3", kDegradationFactors, DegradationPlace<0>},
+    {"  Hamburg      :", "7F10.3", kDegradationFactors, DegradationPlace<1>},
+    {"  Jokioken     :", "7F10.3", kDegradationFactors, DegradationPlace<2>},
+    {"  Kremsm\xFCnster :", "7F10.3", kDegradationFactors, DegradationPlace<3>},
+    {"  Okehampton   :", "7F10.3", kDegradationFactors, DegradationPlace<4>},
+    {"  Piacenza     :", "7F10.3", kDegradationFactors, DegradationPlace<5>},
+    {"  Porto        :", "7F10.3", kDegradationFactors, DegradationPlace<6>},
+    {"  Sevilla      :", "7F10.3", kDegradationFactors, DegradationPlace<7>},
+    {"  Thiva        :", "7F10.3", kDegradationFactors, DegradationPlace<8>},
+};
+
+// Written when s6 is 1: the header, then the line of each of the three compounds.
+constexpr std::string_view kAgingHeader = "AGING FACTORS  :";
+constexpr Line kAgingLines[] = {
+    {"  CHemical 1   :", "5I10,5F10.3", 10, AgingPlace<0>},
+    {"  CHemical 2   :", "5I10,5F10.3", 10, AgingPlace<1>},
+    {"  CHemical 3   :", "5I10,5F10.3", 10, AgingPlace<2>},
+};
+
+constexpr bool LabelsFit(std::span<const Line> lines) {
+  for (const Line& line : lines)
+    if (line.label.size() != wqx::kLabelWidth) return false;
+  return true;
+}
+static_assert(LabelsFit(kLines) && LabelsFit(kDegradationLines) && LabelsFit(kAgingLines) &&
+              kDegradationHeader.size() == wqx::kLabelWidth &&
+              kAgingHeader.size() == wqx::kLabelWidth);
+// The grapher finds the scenario flags by their record number.
+static_assert(kLines[wqx::kScenarioRecord - wqx::kTitleRecords - 1].label ==
+              "SCENARIO       :");
+
+int ValueCount(const Line& line, const MasterData& data, bool import) {
+  if (import && line.import_count > 0) return line.import_count;
+  if (line.count == kPerCompound) return std::clamp(data.nchem, 0, 3);
+  if (line.count == kPerApplication) return std::clamp(data.ValueCount(), 0, kMasterApplications);
+  return line.count;
+}
+
+// Walks the labelled lines in file order: the lines of kLines, then the
+// degradation-factor block when s4 is 1 and the aging block when s6 is 1.
+// A reader fills `data` as the walk goes, so the counts and switches a line
+// depends on are those read before it.
+template <class OnHeader, class OnLine>
+void EachLabelledLine(const MasterData& data, OnHeader on_header, OnLine on_line) {
+  for (const Line& line : kLines) on_line(line, 0);
+  if (data.Switch(4) == 1) {
+    on_header(kDegradationHeader);
+    for (int c = 0; c < std::clamp(data.nchem, 0, 3); ++c)
+      for (const Line& line : kDegradationLines) on_line(line, c);
+  }
+  if (data.Switch(6) == 1) {
+    on_header(kAgingHeader);
+    for (const Line& line : kAgingLines) on_line(line, 0);
+  }
+}
+
+std::string WriteLayout(std::string_view items) {
+  return "(" + std::string(wqx::kLabelItems) + "," + std::string(items) + ")";
+}
+
+std::string ReadLayout(std::string_view items) {
+  return "(" + std::string(wqx::kLabelSkip) + "," + std::string(items) + ")";
+}
+
+// The general writer's debug line of `line`, then its pause.
+void DebugAfter(const MasterHooks& hooks, const Line& line, Place value) {
+  if (float* const* real = std::get_if<float*>(&value)) {
+    if (hooks.debug_real) hooks.debug_real(line.debug, **real, "(E10.4)");
+  } else if (int32_t* const* integer = std::get_if<int32_t*>(&value)) {
+    if (hooks.debug_integer) hooks.debug_integer(line.debug, **integer);
+  }
+  PauseAfter(hooks, line.debug);
 }
 
 }  // namespace
@@ -68,11 +263,7 @@ int32_t CompoundCount(int32_t relationship) {
 
 void WriteMaster(common::UnitTable& units, std::string_view path, const MasterData& data,
                  MasterLayout layout, const MasterHooks& hooks) {
-  const bool general = layout == MasterLayout::kGeneral;
-  const ChemicalRecord& chem = data.chemical;
-  const int nchem = std::clamp(data.nchem, 0, 3);
-  const int values = std::clamp(data.ValueCount(), 0, kMasterApplications);
-
+  const bool import = layout == MasterLayout::kImport;
   units.Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
 
   {
@@ -92,165 +283,31 @@ void WriteMaster(common::UnitTable& units, std::string_view path, const MasterDa
     const std::string tail = data.title_tail + common::BlankPadded(data.crop_name, 21) +
                              std::string(8, ' ');
     OutList out;
-    out << std::string_view(chem.Compound(1).name) << std::string_view(tail);
+    out << std::string_view(data.chemical.Compound(1).name) << std::string_view(tail);
     units.Write(kMasterUnit, Fmt("(\"Parent Compound: \",A20,4X,A50)"), out);
   }
   units.Write(kMasterUnit, Fmt("(\"  \")"), OutList());
-  {
-    OutList out;
-    out << data.crop_number;
-    if (!general) out << int32_t{1};
-    units.Write(kMasterUnit, Fmt(general ? "(\"CROP           :\",1X,I2)"
-                                         : "(\"CROP           :\",1X,I2,I2)"),
-                out);
-  }
-  {
-    OutList out;
-    out.Section(data.scenario_flags.data(), 4);
-    if (!general)
-      for (const std::string& name : data.scenario_names) out << std::string_view(name);
-    units.Write(kMasterUnit, Fmt(general ? "(\"SCENARIO       :\",1X,4I1)"
-                                         : "(\"SCENARIO       :\",1X,4I1,1X,4(A5,1X))"),
-                out);
-  }
-  {
-    OutList out;
-    out << data.relationship << data.relationship_word;
-    units.Write(kMasterUnit, Fmt("(\"RELATIONSHIP   :\",1X,2I1)"), out);
-  }
-  {
-    OutList out;
-    out << data.nchem;
-    out.Section(chem.switches.data(), 7);
-    units.Write(kMasterUnit, Fmt("(\"CHEMICAL       :\",1X,I1,1X,7I1)"), out);
-  }
 
-  const char* kNames = "(2X,A14,1X,3A20)";
-  const char* kReals = "(2X,A14,1X,3F10.3)";
-  const char* kInts = "(2X,A14,1X,3I10)";
-  const char* kExps = "(2X,A14,1X,3E10.4)";
-  auto compound = [&](int c) -> const CompoundProperties& { return chem.Compound(c); };
-
-  {
-    OutList out;
-    out << std::string_view("Chemical Name:");
-    for (int c = 1; c <= nchem; ++c) out << std::string_view(compound(c).name);
-    units.Write(kMasterUnit, Fmt(kNames), out);
-  }
-  WriteCompoundLine<float>(units, kReals, "Molecular Wgt:", nchem,
-                           [&](int c) { return compound(c).molecular_wgt; });
-  WriteCompoundLine<float>(units, kReals, "Plant Upt Fct:", nchem,
-                           [&](int c) { return compound(c).plant_upt_fct; });
-  WriteCompoundLine<int32_t>(units, kInts, "Part Cff Mth :", nchem,
-                             [&](int c) { return compound(c).part_cff_mth; });
-  WriteCompoundLine<float>(units, kExps, "Part Cff Fct :", nchem,
-                           [&](int c) { return compound(c).part_cff_fct; });
-  if (general) {
-    if (hooks.debug_real) hooks.debug_real("kd", compound(1).part_cff_fct, "(E10.4)");
-    PauseAfter(hooks, "kd");
-  }
-  WriteCompoundLine<float>(units, kReals, "Freund Exp   :", nchem,
-                           [&](int c) { return compound(c).freund_exp; });
-  WriteCompoundLine<float>(units, kExps, "Vapor Pres   :", nchem,
-                           [&](int c) { return compound(c).vapor_pres; });
-  WriteCompoundLine<float>(units, kExps, "Solubility   :", nchem,
-                           [&](int c) { return compound(c).solubility; });
-  WriteCompoundLine<float>(units, kReals, "Degr. PH1    :", nchem,
-                           [&](int c) { return compound(c).degr_ph1; });
-  WriteCompoundLine<float>(units, kReals, "Degr. PH2    :", nchem,
-                           [&](int c) { return compound(c).degr_ph2; });
-  WriteCompoundLine<float>(units, kReals, "% Degr. PH1  :", 3,
-                           [&](int c) { return chem.percent_ph1[c - 1]; });
-  WriteCompoundLine<float>(units, kReals, "% Degr. PH2  :", 3,
-                           [&](int c) { return chem.percent_ph2[c - 1]; });
-  WriteCompoundLine<int32_t>(units, kInts, "Bi-Phase     :", nchem,
-                             [&](int c) { return compound(c).bi_phase; });
-  WriteCompoundLine<float>(units, kReals, "Q10 FAC      :", nchem,
-                           [&](int c) { return compound(c).q10_fac; });
-  WriteCompoundLine<float>(units, kReals, "Q10 Temp     :", nchem,
-                           [&](int c) { return compound(c).q10_temp; });
-  WriteCompoundLine<float>(units, kReals, "Moisture Exp :", nchem,
-                           [&](int c) { return compound(c).moisture_exp; });
-  WriteCompoundLine<float>(units, kReals, "Moisture Cnt :", nchem,
-                           [&](int c) { return compound(c).moisture_cnt; });
-  WriteCompoundLine<int32_t>(units, kInts, "Moisture Type:", 3,
-                             [&](int c) { return compound(c).moisture_type; });
-  WriteCompoundLine<float>(units, kReals, "Foliar 1/2   :", nchem,
-                           [&](int c) { return compound(c).foliar_half; });
-  WriteCompoundLine<float>(units, kReals, "Foliar Wash. :", nchem,
-                           [&](int c) { return compound(c).foliar_wash; });
-
-  {
-    OutList out;
-    out << data.n << data.method_code << chem.application_type;
-    units.Write(kMasterUnit, Fmt("(\"APPLICATION    :\",1X,3I1)"), out);
-  }
-
-  const char* kIntApps = "(2X,A14,1X,500I8)";
-  for (int s = 0; s < 4; ++s) {
-    const std::string day_label = ApplicationLabel("Julian Day ", s);
-    const std::string year_label = ApplicationLabel("App Year   ", s);
-    OutList days;
-    days << std::string_view(day_label);
-    days.Section(data.julian_day[s].data(), values);
-    units.Write(kMasterUnit, Fmt(kIntApps), days);
-    OutList years;
-    years << std::string_view(year_label);
-    years.Section(data.app_year[s].data(), values);
-    units.Write(kMasterUnit, Fmt(kIntApps), years);
-  }
-  {
-    OutList out;
-    out << std::string_view("CAM          :");
-    out.Section(data.cam.data(), values);
-    units.Write(kMasterUnit, Fmt(kIntApps), out);
-  }
-  auto real_apps = [&](std::string_view label, const std::array<float, kMasterApplications>& v,
-                       const char* format) {
-    OutList out;
-    out << label;
-    out.Section(v.data(), values);
-    units.Write(kMasterUnit, Fmt(format), out);
-  };
-  real_apps("Depi         :", data.depth, "(2X,A14,1X,500F8.3)");
-  real_apps("Rate         :", data.rate, general ? "(2X,A14,1X,500F8.3)" : "(2X,A14,1X,500F8.4)");
-  real_apps("Drift        :", data.drift, "(2X,A14,1X,500F8.3)");
-  real_apps("Eff          :", data.efficiency, "(2X,A14,1X,500F8.3)");
-
-  for (int s = 0; s < 4; ++s) {
-    const std::string label = "Sel. Year " + std::string(kScenarioSuffix[s]) + " :";
-    OutList out;
-    out << std::string_view(label) << data.selected_year[s] << data.season_class[s]
-        << data.season_word[s];
-    units.Write(kMasterUnit, Fmt("(2X,A14,1X,3I5)"), out);
-  }
-  if (general) {
-    if (hooks.debug_integer) hooks.debug_integer("APPCODM", data.season_word[3]);
-    PauseAfter(hooks, "APPCODM");
-  }
-
-  if (data.Switch(4) == 1) {
-    units.Write(kMasterUnit, Fmt("(\"DEGR. FACTORS  :\")"), OutList());
-    for (int c = 0; c < nchem; ++c) {
-      for (int l = 0; l < kDegradationLocations; ++l) {
+  // The places are only read here.
+  MasterData& places = const_cast<MasterData&>(data);
+  EachLabelledLine(
+      data,
+      [&](std::string_view header) {
         OutList out;
-        out << kLocations[l];
-        out.Section(data.degradation[c][l].data(), kDegradationFactors);
-        units.Write(kMasterUnit, Fmt("(2X,A14,1X,7F10.3)"), out);
-      }
-    }
-  }
-  if (data.Switch(6) == 1) {
-    units.Write(kMasterUnit, Fmt("(\"AGING FACTORS  :\")"), OutList());
-    for (int c = 1; c <= 3; ++c) {
-      const std::string label = "CHemical " + std::to_string(c) + "   :";
-      OutList out;
-      out << std::string_view(label);
-      out.Section(compound(c).aging_integers.data(), 5);
-      out.Section(compound(c).aging_reals.data(), 5);
-      units.Write(kMasterUnit, Fmt("(2X,A14,1X,5I10,5F10.3)"), out);
-    }
-  }
+        out << header;
+        units.Write(kMasterUnit, Fmt("(A16)"), out);
+      },
+      [&](const Line& line, int r) {
+        OutList out;
+        out << line.label;
+        const int count = ValueCount(line, data, import);
+        for (int i = 0; i < count; ++i)
+          std::visit([&](auto* value) { out << *value; }, line.place(places, r, i));
+        const bool own_items = import && !line.import_items.empty();
+        units.Write(kMasterUnit, Fmt(WriteLayout(own_items ? line.import_items : line.items)), out);
+        if (!import && !line.debug.empty())
+          DebugAfter(hooks, line, line.place(places, r, line.debug_value));
+      });
   units.Close(kMasterUnit);
 }
 
@@ -269,111 +326,33 @@ void mastwr(common::UnitTable& units, std::string_view base_dir, const MasterDat
 
 void mastrd(common::UnitTable& units, std::string_view base_dir, MasterData& data,
             DruvApplications& druv, const std::array<int32_t, kMasterApplications>& second_days) {
-  using common::InList;
   units.Open(kMasterUnit, BaseMasterPath(base_dir), common::OpenMode::kOpenOrCreate);
   std::string dropped(80, ' ');
-  for (int r = 1; r <= 4; ++r) {
+  for (int r = 1; r <= wqx::kTitleRecords; ++r) {
     InList in;
     in >> dropped;
     units.Read(kMasterUnit, Fmt("(A80)"), in);
   }
-  auto read = [&](const char* format, InList in) { units.Read(kMasterUnit, Fmt(format), in); };
-  ChemicalRecord& chem = data.chemical;
-  read("(17X,I2)", InList() >> data.crop_number);
-  {
-    InList in;
-    in.Section(data.scenario_flags.data(), 4);
-    read("(17X,4I1)", in);
-  }
-  read("(17X,2I1)", InList() >> data.relationship >> data.relationship_word);
-  {
-    InList in;
-    in >> data.nchem;
-    in.Section(chem.switches.data(), 7);
-    read("(17X,I1,1X,7I1)", in);
-  }
-  const int nchem = std::clamp(data.nchem, 0, 3);
-  auto compounds = [&](const char* format, int count, auto member) {
-    InList in;
-    for (int c = 0; c < count; ++c) in >> member(chem.compounds[c]);
-    read(format, in);
-  };
-  compounds("(17X,3A20)", nchem, [](CompoundProperties& p) -> std::string& { return p.name; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.molecular_wgt; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.plant_upt_fct; });
-  compounds("(17X,3I10)", nchem, [](CompoundProperties& p) -> int32_t& { return p.part_cff_mth; });
-  // Read as Ew.0: with no decimals implied, an F field reads the same.
-  compounds("(17X,3F10.0)", nchem, [](CompoundProperties& p) -> float& { return p.part_cff_fct; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.freund_exp; });
-  compounds("(17X,3E10.4)", nchem, [](CompoundProperties& p) -> float& { return p.vapor_pres; });
-  compounds("(17X,3E10.4)", nchem, [](CompoundProperties& p) -> float& { return p.solubility; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.degr_ph1; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.degr_ph2; });
-  {
-    InList in;
-    in.Section(chem.percent_ph1.data(), 3);
-    read("(17X,3F10.3)", in);
-  }
-  {
-    InList in;
-    in.Section(chem.percent_ph2.data(), 3);
-    read("(17X,3F10.3)", in);
-  }
-  compounds("(17X,3I10)", nchem, [](CompoundProperties& p) -> int32_t& { return p.bi_phase; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.q10_fac; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.q10_temp; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.moisture_exp; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.moisture_cnt; });
-  compounds("(17X,3I10)", 3, [](CompoundProperties& p) -> int32_t& { return p.moisture_type; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.foliar_half; });
-  compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.foliar_wash; });
-  read("(17X,3I1)", InList() >> data.n >> data.method_code >> chem.application_type);
-
-  const int values = std::clamp(data.ValueCount(), 0, kMasterApplications);
-  auto ints = [&](std::array<int32_t, kMasterApplications>& v) {
-    InList in;
-    in.Section(v.data(), values);
-    read("(17X,500I8)", in);
-  };
-  auto reals = [&](std::array<float, kMasterApplications>& v) {
-    InList in;
-    in.Section(v.data(), values);
-    read("(17X,500F8.3)", in);
-  };
-  for (int s = 0; s < 4; ++s) {
-    ints(data.julian_day[s]);
-    ints(data.app_year[s]);
-  }
-  ints(data.cam);
-  reals(data.depth);
-  reals(data.rate);
-  reals(data.drift);
-  reals(data.efficiency);
-  for (int s = 0; s < 4; ++s)
-    read("(17X,3I5)",
-         InList() >> data.selected_year[s] >> data.season_class[s] >> data.season_word[s]);
-
   std::string header(20, ' ');
-  if (data.Switch(4) == 1) {
-    read("(17X,A20)", InList() >> header);
-    for (int c = 0; c < nchem; ++c)
-      for (int l = 0; l < kDegradationLocations; ++l) {
+  EachLabelledLine(
+      data,
+      [&](std::string_view) {
         InList in;
-        in.Section(data.degradation[c][l].data(), kDegradationFactors);
-        read("(17X,7F10.3)", in);
-      }
-  }
-  if (data.Switch(6) == 1) {
-    read("(17X,A20)", InList() >> header);
-    for (int c = 0; c < 3; ++c) {
-      InList in;
-      in.Section(chem.compounds[c].aging_integers.data(), 5);
-      in.Section(chem.compounds[c].aging_reals.data(), 5);
-      read("(17X,5I10,5F10.3)", in);
-    }
-  }
+        in >> header;
+        units.Read(kMasterUnit, Fmt(ReadLayout("A20")), in);
+      },
+      [&](const Line& line, int r) {
+        InList in;
+        const int count = ValueCount(line, data, false);
+        for (int i = 0; i < count; ++i)
+          std::visit([&](auto* target) { in >> *target; }, line.place(data, r, i));
+        const bool own_items = !line.read_items.empty();
+        units.Read(kMasterUnit, Fmt(ReadLayout(own_items ? line.read_items : line.items)), in);
+      });
   units.Close(kMasterUnit);
 
+  const ChemicalRecord& chem = data.chemical;
+  const int values = std::clamp(data.ValueCount(), 0, kMasterApplications);
   // The schedule in the input generator's per-application records.
   if (chem.application_type <= 5) {
     for (int c = 0; c < values; ++c) {

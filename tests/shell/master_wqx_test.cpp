@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -273,6 +274,76 @@ TEST_F(MasterWqxTest, GeneralWriterDiffersAndReadsBack) {
   EXPECT_EQ(druv.days[0][2], 5);
   EXPECT_FLOAT_EQ(druv.efficiency[0][0], 1.0f);
   EXPECT_FLOAT_EQ(druv.depth[19][0], 2.0f);
+}
+
+// Every line of the general layout, both blocks included, holds values
+// that differ from line to line and from compound to compound: what mastrd
+// reads back, mastwr writes again byte for byte, so no line is read into
+// another line's values.
+TEST_F(MasterWqxTest, GeneralLayoutReadsBackIntoTheSameLines) {
+  MasterData d = OneCompound();
+  d.relationship = 4;
+  d.nchem = 3;
+  d.n = 2;
+  d.chemical.switches = {1, 0, 1, 1, 0, 1, 0};
+  d.chemical.application_type = 6;  // no conversion for the input generator
+  float next = 1.125f;
+  auto value = [&] { return next += 1.5f; };
+  for (int c = 0; c < 3; ++c) {
+    CompoundProperties& p = d.chemical.compounds[c];
+    p.name = common::BlankPadded("Compound " + std::to_string(c + 1), 20);
+    for (float* f : {&p.molecular_wgt, &p.plant_upt_fct, &p.part_cff_fct, &p.freund_exp,
+                     &p.vapor_pres, &p.solubility, &p.degr_ph1, &p.degr_ph2, &p.q10_fac,
+                     &p.q10_temp, &p.moisture_exp, &p.moisture_cnt, &p.foliar_half,
+                     &p.foliar_wash})
+      *f = value();
+    p.part_cff_mth = 10 + c;
+    p.bi_phase = 20 + c;
+    p.moisture_type = 30 + c;
+    for (int k = 0; k < 5; ++k) {
+      p.aging_integers[k] = 100 * c + k;
+      p.aging_reals[k] = value();
+    }
+    d.chemical.percent_ph1[c] = value();
+    d.chemical.percent_ph2[c] = value();
+    for (auto& location : d.degradation[c])
+      for (float& factor : location) factor = value();
+  }
+  for (int i = 0; i < 40; ++i) {
+    for (int s = 0; s < 4; ++s) {
+      d.julian_day[s][i] = 1 + s * 40 + i;
+      d.app_year[s][i] = 200 + s * 40 + i;
+    }
+    d.cam[i] = 1 + i % 5;
+    d.depth[i] = 0.25f * i;
+    d.rate[i] = 0.5f + i;
+    d.drift[i] = 0.125f * i;
+    d.efficiency[i] = 60.0f + i;
+  }
+  d.season_word = {5, 6, 7, 8};
+  const std::string base = dir_.string();
+  MasterHooks quiet;
+  quiet.pause = [](std::string_view) {};
+  mastwr(units_, base, d, quiet);
+  const std::string written = ReadAll(Path());
+  ASSERT_EQ(std::count(written.begin(), written.end(), '\n'), 46 + 1 + 27 + 1 + 3);
+
+  MasterData back;
+  DruvApplications druv;
+  mastrd(units_, base, back, druv);
+  EXPECT_EQ(back.chemical.compounds[2].aging_integers, d.chemical.compounds[2].aging_integers);
+  EXPECT_EQ(back.degradation, d.degradation);
+  EXPECT_EQ(back.season_word, d.season_word);
+  EXPECT_EQ(druv.days[0][0], 0);  // application type 6 converts nothing
+  // The title records are not read back; every labelled line after them is.
+  auto labelled = [](const std::string& text) {
+    size_t from = 0;
+    for (int r = 0; r < 4; ++r) from = text.find('\n', from) + 1;
+    return text.substr(from);
+  };
+  fs::remove(Path());
+  mastwr(units_, base, back, quiet);
+  EXPECT_TRUE(labelled(ReadAll(Path())) == labelled(written));
 }
 
 TEST_F(MasterWqxTest, MolecularWeightRatiosByRelationship) {
