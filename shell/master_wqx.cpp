@@ -302,8 +302,7 @@ void mastrd(common::UnitTable& units, std::string_view base_dir, MasterData& dat
   compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.molecular_wgt; });
   compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.plant_upt_fct; });
   compounds("(17X,3I10)", nchem, [](CompoundProperties& p) -> int32_t& { return p.part_cff_mth; });
-  // Read as Ew.0: with no decimals implied, an F field reads the same.
-  compounds("(17X,3F10.0)", nchem, [](CompoundProperties& p) -> float& { return p.part_cff_fct; });
+  compounds("(17X,3E10.0)", nchem, [](CompoundProperties& p) -> float& { return p.part_cff_fct; });
   compounds("(17X,3F10.3)", nchem, [](CompoundProperties& p) -> float& { return p.freund_exp; });
   compounds("(17X,3E10.4)", nchem, [](CompoundProperties& p) -> float& { return p.vapor_pres; });
   compounds("(17X,3E10.4)", nchem, [](CompoundProperties& p) -> float& { return p.solubility; });
