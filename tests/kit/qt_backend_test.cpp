@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,32 @@ TEST_F(QtKitTest, ViewerChildWindow) {
   kit_->WindowCloseChild(handle);
   QApplication::processEvents();
   EXPECT_FALSE(viewer->window()->isVisible());
+}
+
+// Fixed-column files show as they stand: a long record stays one line (the
+// view scrolls sideways), NUL bytes are blanks, columns line up in a
+// fixed-pitch face, and the title names the file in drive form.
+TEST_F(QtKitTest, ViewerShowsFixedColumnRecordsAsTheyStand) {
+  const std::string long_record = "Appl. Date R1 :" + std::string(200, '7');
+  WriteFile(options_.drives + "/C/proj/MASTER.WQX",
+            std::string("Project File Created\r\n") + std::string("ab\0\0cd\r\n", 8) + long_record + "\r\n");
+  int handle = 0;
+  kit_->WindowOpenChild(handle);
+  kit_->WEditFile("C:\\PROJ\\master.wqx", kEditViewOnly, 772, 4, 8);
+  QPlainTextEdit* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      if (auto* v = w->findChild<QPlainTextEdit*>()) viewer = v;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_TRUE(QFontInfo(viewer->font()).fixedPitch());
+  const QStringList lines = viewer->toPlainText().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[1], "ab  cd");
+  EXPECT_EQ(lines[2].toStdString(), long_record);
+  EXPECT_EQ(viewer->window()->windowTitle(), "C:\\PROJ\\master.wqx");
+  viewer->window()->close();
+  kit_->WindowCloseChild(handle);
 }
 
 TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
