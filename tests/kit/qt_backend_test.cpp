@@ -282,6 +282,32 @@ TEST_F(QtKitTest, ViewerShowsFixedColumnRecordsAsTheyStand) {
   kit_->WindowCloseChild(handle);
 }
 
+// The viewer-only window (the demo's WRITE.EXE): a summary table as a text
+// viewer shows it, no "^M" at the line ends, fixed pitch, no wrapping.
+TEST(QtTextWindowTest, ShowsATableAsATextViewerDoes) {
+  const std::string table = "VASK Tools 1.0 demo\r\n  Period   Conc.\r\n     1   0.1234E-02\r\n";
+  QStringList lines;
+  bool fixed = false, nowrap = false;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<QPlainTextEdit*>(w); v && v->objectName() == "text-window") {
+        lines = v->toPlainText().split('\n');
+        fixed = QFontInfo(v->font()).fixedPitch();
+        nowrap = v->lineWrapMode() == QPlainTextEdit::NoWrap;
+        title = v->windowTitle();
+        v->close();
+      }
+  });
+  ASSERT_TRUE(ShowTextWindow("C:\\PROJ\\R1C1.TAB", table));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], "VASK Tools 1.0 demo");
+  EXPECT_EQ(lines[2], "     1   0.1234E-02");
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(nowrap);
+  EXPECT_EQ(title, "C:\\PROJ\\R1C1.TAB");
+}
+
 TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
   bool was_modal = false;
   QString text;
