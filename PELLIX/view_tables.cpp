@@ -161,6 +161,7 @@ PeriodTable PrepareMs20_2(GrapherState& st, int iperiod) {
        "Remaining  ", "Difference "},
       {"(G10.4)", "(G10.3)", "(G10.3)", "(G10.4)", "(G10.3)", "(G10.3)", "(G10.4)", "(G10.4)"});
   t.period_column = true;
+  t.year_in_label_column = true;
   LayOut(t, st);
   return t;
 }

@@ -38,7 +38,9 @@ inline void WriteValue(std::string& out, const Op& op, const OutList::Value& val
   }
   switch (op.kind) {
     case Kind::kFixed: return WriteFixed(out, real, op.width, op.decimals);
-    case Kind::kExponent: return WriteExponent(out, real, op.width, op.decimals);
+    case Kind::kExponent:
+      if (op.decimals < 1) throw std::invalid_argument("record format: Ew.0 has no digits to write");
+      return WriteExponent(out, real, op.width, op.decimals);
     default: return WriteGeneral(out, real, op.width, op.decimals);
   }
 }

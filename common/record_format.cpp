@@ -151,7 +151,9 @@ class Parser {
         ++pos_;
         item.decimals = Number(kMaxWidth);
         if (item.decimals < 0) Fail("missing decimals");
-        if (item.kind != Kind::kFixed && item.decimals < 1) Fail("no significant digits");
+        // Ew.0 stands in layouts that are only read (a read needs no digit
+        // count); writing through it is refused when the value is written.
+        if (item.kind == Kind::kGeneral && item.decimals < 1) Fail("no significant digits");
         return item;
       case 'A':
       case 'a':

@@ -140,6 +140,8 @@ struct Graphics::State {
   /// Width of one value's slot in plot units (bar graphs).
   double SlotWidth() const;
   void ResetGraph(int sets, int values);
+  /// The data sets' looks back to the defaults, for a new line plot.
+  void FreshLineStyles();
 };
 
 /// Trailing blanks removed.

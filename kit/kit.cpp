@@ -80,6 +80,29 @@ bool HasExtension(std::string_view path) {
   return name.find('.') != std::string_view::npos;
 }
 
+/// True when a Windows-form path begins with a drive letter and a colon.
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+/// `name` inside the folder `base` (Windows form, one separator between).
+std::string JoinPath(std::string_view base, std::string_view name) {
+  std::string out(TrimRight(base));
+  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
+  out += name;
+  return out;
+}
+
+/// How the user knows a file the program named: a path with a drive as the
+/// program wrote it, any other by where it lies ("C:\..." under a drive).
+std::string DriveFormOfPath(std::string_view given, const std::string& host,
+                            const std::string& drives) {
+  const std::string trimmed = TrimRight(given);
+  if (HasDrive(trimmed)) return trimmed;
+  return DriveFormOf(host, drives);
+}
+
 /// Splits a Windows-form path into its folder and its last component.
 void SplitLast(std::string_view path, std::string& folder, std::string& name) {
   size_t sep = path.find_last_of("\\/");
@@ -332,8 +355,10 @@ void Kit::WEditFile(std::string_view path, int mode, int flags, int font, int si
   }
   std::ostringstream text;
   text << in.rdbuf();
-  k.Log(line.Bool("ok", true));
-  k.backend->ShowText(k.last_child, host, text.str());
+  // The title names the file as the user knows it: in drive form, whole.
+  const std::string title = DriveFormOfPath(path, host, k.drives);
+  k.Log(line.Str("title", title).Bool("ok", true));
+  k.backend->ShowText(k.last_child, title, text.str());
 }
 
 // --- dialogs ----------------------------------------------------------------
@@ -690,6 +715,17 @@ void Kit::WSelectDir(int flags, std::string& dir, std::string_view title) {
   if (ok) {
     chosen = TrimRight(chosen);
     while (chosen.size() > 3 && (chosen.back() == '\\' || chosen.back() == '/')) chosen.pop_back();
+    // The folder goes back as a full path in drive form: a relative name is
+    // taken inside the folder the dialog showed, so it names the same folder
+    // after the working directory has moved into it.
+    if (!chosen.empty() && chosen.front() != '/' && !HasDrive(chosen)) {
+      if (chosen.front() == '\\') {
+        chosen = "C:" + chosen;
+      } else {
+        const std::string base = start.empty() || !HasDrive(start) ? DriveFormOf(k.Map(start.empty() ? "." : start), k.drives) : start;
+        chosen = DriveFormOf(k.Map(JoinPath(base, chosen)), k.drives);
+      }
+    }
     if (!chosen.empty() && chosen.front() == '/') chosen = DriveFormOf(chosen, k.drives);
     host = k.Map(chosen);
     if (os::FileSize(host) < 0 || !fs::is_directory(host)) {

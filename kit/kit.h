@@ -320,4 +320,10 @@ std::unique_ptr<Kit> CreateKit(const Resources& resources);
 /// The same with explicit settings (tests).
 std::unique_ptr<Kit> CreateKit(const Resources& resources, const KitOptions& options);
 
+/// Shows a text file's bytes in a window of its own, as the kit's text viewer
+/// shows them (fixed pitch, no wrapping, control bytes as blanks), titled
+/// `title`; returns when the window is closed. For a program that is only a
+/// viewer (the demo's WRITE.EXE stand-in). False when no window can be shown.
+bool ShowTextWindow(std::string_view title, std::string_view bytes);
+
 }  // namespace kit

@@ -45,12 +45,14 @@ std::vector<double> DecadeTicks(double lo, double hi) {
 }
 
 int AutoDecimals(const std::vector<double>& ticks) {
-  // Exact to a thousandth of the largest tick: enough to tell the ticks of
-  // a scale apart without writing the noise of single-precision values.
+  // The fewest places that write every tick exactly (to a thousandth of the
+  // largest tick, so no noise of single-precision values shows) and tell
+  // every tick apart. Ticks finer than the most places written give -1:
+  // they are written in exponent form.
   double largest = 0;
   for (double t : ticks) largest = std::max(largest, std::abs(t));
   double tol = 1e-3 * largest;
-  for (int d = 0; d < 4; ++d) {
+  for (int d = 0; d <= kMaxScaleDecimals; ++d) {
     double scale = std::pow(10.0, d);
     bool exact = true;
     for (double t : ticks) {
@@ -59,14 +61,27 @@ int AutoDecimals(const std::vector<double>& ticks) {
         break;
       }
     }
-    if (exact) return d;
+    if (!exact) continue;
+    // Ticks of one value (a scale without height) are one tick.
+    std::vector<double> values(ticks);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    std::vector<std::string> written;
+    for (double t : values) written.push_back(ScaleNumber(t, d));
+    std::sort(written.begin(), written.end());
+    if (std::adjacent_find(written.begin(), written.end()) == written.end()) return d;
   }
-  return 4;
+  return -1;
 }
 
 std::string ScaleNumber(double v, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 10), v);
+  if (decimals < 0) {
+    // Exponent form for ticks too fine for fixed places.
+    std::snprintf(buf, sizeof buf, "%.3G", v);
+    return v == 0 ? std::string("0") : std::string(buf);
+  }
+  std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, kMaxScaleDecimals), v);
   std::string s = buf;
   // "-0" and "-0.00" read as plain zero.
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);

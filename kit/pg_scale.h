@@ -13,10 +13,14 @@ namespace kit {
 std::vector<double> LinearTicks(double lo, double hi, double min_step = 0);
 /// The powers of ten inside [lo, hi] (lo > 0).
 std::vector<double> DecadeTicks(double lo, double hi);
-/// Fewest decimal places (0 to 4) that write every tick to within a
-/// thousandth of the largest tick.
+/// Most decimal places a scale number is written with.
+inline constexpr int kMaxScaleDecimals = 10;
+/// Fewest decimal places (0 to kMaxScaleDecimals) that write every tick to
+/// within a thousandth of the largest tick and give every tick its
+/// own text; -1 when no such number exists (exponent form).
 int AutoDecimals(const std::vector<double>& ticks);
-/// A scale number with the given decimal places ("-0" written as "0").
+/// A scale number with the given decimal places ("-0" written as "0");
+/// decimals -1 write it in exponent form with three significant digits.
 std::string ScaleNumber(double v, int decimals);
 /// A power of ten as a scale number: plain from 0.001 to 10000, else "1E-07".
 std::string DecadeNumber(double v);

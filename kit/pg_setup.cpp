@@ -43,6 +43,12 @@ void Graphics::State::ResetGraph(int sets, int values) {
   key_pos = -1;
 }
 
+void Graphics::State::FreshLineStyles() {
+  // A line plot starts from the kit's own line look: a bar graph drawn
+  // before it (another view) must not lend its fills to the lines.
+  styles.assign(styles.size(), SetStyle{});
+}
+
 double Graphics::State::ValueX(int i) const {
   if (nvalues <= 1) return nvalues == 1 && BarGraph() ? (ux1 + ux2) / 2 : ux1;
   return ux1 + (i - 1) * (ux2 - ux1) / (nvalues - 1);
@@ -122,6 +128,7 @@ void Graphics::ipgnewgraph1(int nsets, int nvalues, std::string_view layout,
                             std::string_view /*options*/, std::string_view type) {
   char t = FirstLetter(type);
   s_->graph_type = t == 'T' ? 'T' : t == 'L' ? 'L' : 'H';
+  if (s_->graph_type == 'L') s_->FreshLineStyles();
   s_->stacked = FirstLetter(layout) == 'C';
   s_->ResetGraph(nsets, nvalues);
 }
@@ -129,6 +136,7 @@ void Graphics::ipgnewgraph1(int nsets, int nvalues, std::string_view layout,
 void Graphics::ipgnewplot1(int plot_type, int nsets, int nvalues, int /*style*/, int /*option*/) {
   // Plot type 1 draws bars; the other types draw lines through the values.
   s_->graph_type = plot_type == 1 ? 'H' : 'L';
+  if (s_->graph_type == 'L') s_->FreshLineStyles();
   s_->stacked = false;
   s_->ResetGraph(nsets, nvalues);
 }

@@ -25,12 +25,10 @@ const RecordFormat& NameFormat() {
   return format;
 }
 
-// Columns 156-165 are an E10.0 field; reading treats Fw.d and Ew.d alike, so
-// it is read as F10.0 (no significant digits are involved on input).
 const RecordFormat& ChemicalFormat() {
   static const RecordFormat format = RecordFormat::Parse(
       "(A20,A20,9(I1),I3,I2,E10.4,9(F7.2),"
-      "A20,3(I1),I3,I2,F10.0,13(F7.2),"
+      "A20,3(I1),I3,I2,E10.0,13(F7.2),"
       "A20,3(I1),I3,I2,E10.4,17(F7.2),"
       "I1,6(F7.3),3(E10.4),6(F7.3),3(E10.4),4I1,15I5,15F5.2,6F8.3)");
   return format;

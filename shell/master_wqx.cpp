@@ -132,9 +132,8 @@ constexpr Line kLines[] = {
     {"  Molecular Wgt:", "3F10.3", kPerCompound, CompoundPlace<&P::molecular_wgt>},
     {"  Plant Upt Fct:", "3F10.3", kPerCompound, CompoundPlace<&P::plant_upt_fct>},
     {"  Part Cff Mth :", "3I10", kPerCompound, CompoundPlace<&P::part_cff_mth>},
-    // Read as Ew.0: with no decimals implied, an F field reads the same.
     {.label = "  Part Cff Fct :", .items = "3E10.4", .count = kPerCompound,
-     .place = CompoundPlace<&P::part_cff_fct>, .read_items = "3F10.0", .debug = "kd"},
+     .place = CompoundPlace<&P::part_cff_fct>, .read_items = "3E10.0", .debug = "kd"},
     {"  Freund Exp   :", "3F10.3", kPerCompound, CompoundPlace<&P::freund_exp>},
     {"  Vapor Pres   :", "3E10.4", kPerCompound, CompoundPlace<&P::vapor_pres>},
     {"  Solubility   :", "3E10.4", kPerCompound, CompoundPlace<&P::solubility>},

@@ -14,7 +14,7 @@
 //
 // Options: --seed N (default 1), --years N (20, 40 or 60: years of results
 // the simulation stand-in writes), --with-results (also put model results
-// into the first project's maize folder and make it the current project, so
+// into the first project's Maize crop folder and make it the current project, so
 // the grapher can start at once), --bin DIR (where standin and k5m are;
 // default: the build tree this tool belongs to).
 #include <array>
@@ -366,7 +366,9 @@ int main(int argc, char** argv) {
   WriteText(vask / "progs" / "hunex.cfg", {std::to_string(opt.years), std::to_string(opt.seed)});
 
   if (opt.with_results) {
-    const fs::path project = c / "BLENKPROJECTS" / "Alpha" / "VASK" / "maize";
+    // The crop folder itself, spelled as it stands, so the crop list shows
+    // it once and the import adopts the folder that holds the results.
+    const fs::path project = c / "BLENKPROJECTS" / "Alpha" / "VASK" / "Maize";
     fs::create_directories(project);
     // The scenario flags are all the grapher reads of the parameter file.
     WriteText(project / "MASTER.WQX",

@@ -6,8 +6,9 @@
 //   ZALP.exe            records how it was started, nothing more;
 //   HUNEX.exe           writes synthetic model results for the selected
 //                       scenarios into the project directory of CURDIR.INI;
-//   WRITE.EXE           shows the summary table file it is given (the
-//                       desktop's viewer when there is one, else standard output).
+//   WRITE.EXE           shows the summary table file it is given in a text
+//                       window (fixed pitch, no wrapping) when there is a
+//                       display, else on standard output.
 //
 // Every start is appended to standin.log beside the executable: the name, the
 // arguments and the working directory, one line each start. HUNEX and WRITE
@@ -20,15 +21,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
+#include "kit/kit.h"
 #include "kit/paths.h"
 #include "tools/demo_results.h"
 
@@ -198,23 +200,21 @@ int Write(const fs::path& self, int argc, char** argv) {
     file += ' ';
     file += argv[i];
   }
+  const std::string given = file;
   if (!fs::exists(file))
     file = kit::MapWindowsPath(file, DrivesFolder(self).string(), fs::current_path().string());
   const char* display = std::getenv("DISPLAY");
   if (display && *display && std::getenv("VASK_STANDIN_NO_VIEWER") == nullptr) {
-    for (const char* viewer : {"xdg-open", "xmessage"}) {
-      const pid_t pid = fork();
-      if (pid == 0) {
-        if (std::string(viewer) == "xmessage")
-          execlp(viewer, viewer, "-file", file.c_str(), static_cast<char*>(nullptr));
-        else
-          execlp(viewer, viewer, file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      int status = 0;
-      if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return 0;
-    }
+    // Shown as a text viewer shows a table: fixed pitch, the record ends as
+    // line ends, titled with the name the grapher gave.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 1;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string title = given.size() >= 2 && given[1] == ':'
+                                  ? given
+                                  : kit::DriveFormOf(fs::absolute(file).string(), DrivesFolder(self).string());
+    if (kit::ShowTextWindow(title, bytes.str())) return 0;
   }
   std::ifstream in(file, std::ios::binary);
   std::cout << in.rdbuf();

@@ -37,6 +37,7 @@
 #include "kit/display_list_json.h"
 #include "kit/kit_impl.h"
 #include "kit/metafile/emf_writer.h"
+#include "kit/paths.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
 #include "kit/qt/qt_widgets.h"
@@ -295,7 +296,10 @@ class QtBackend final : public Backend {
     layout->setContentsMargins(0, 0, 0, 0);
     w->viewer = new QPlainTextEdit(w);
     w->viewer->setReadOnly(true);
-    w->viewer->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Fixed-column files show as they are: one record a line at a fixed
+    // pitch, scrolled sideways rather than wrapped.
+    w->viewer->setFont(qt::ViewerFont());
+    w->viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(w->viewer);
     w->resize(width > 0 ? width : 640, height > 0 ? height : 480);
     if (x >= 0 && y >= 0) w->move(x, y);
@@ -315,7 +319,7 @@ class QtBackend final : public Backend {
     auto it = children_.find(handle);
     if (it == children_.end()) return;
     if (it->second->windowTitle().isEmpty()) it->second->setWindowTitle(Q(path));
-    it->second->viewer->setPlainText(QString::fromLocal8Bit(text.data(), static_cast<int>(text.size())));
+    it->second->viewer->setPlainText(qt::ViewerText(text));
   }
 
   // --- dialogs -----------------------------------------------------------
@@ -440,7 +444,7 @@ class QtBackend final : public Backend {
       std::string from = edit->text().trimmed().isEmpty() ? kit_.cwd : kit_.Map(S(edit->text()));
       QString dir = QFileDialog::getExistingDirectory(&dialog, Q(title).trimmed(), Q(from),
                                                       QFileDialog::DontUseNativeDialog);
-      if (!dir.isEmpty()) edit->setText(dir);
+      if (!dir.isEmpty()) edit->setText(Q(DriveFormOf(S(dir), kit_.drives)));
     });
     if (dialog.exec() != QDialog::Accepted || edit->text().trimmed().isEmpty()) return false;
     chosen = S(edit->text().trimmed());
@@ -840,6 +844,22 @@ void DialogWindow::closeEvent(QCloseEvent* e) {
 
 std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit) { return std::make_unique<QtBackend>(kit); }
 
+bool ShowTextWindow(std::string_view title, std::string_view bytes) {
+  if (!qt::EnsureApplication()) return false;
+  QPlainTextEdit viewer;
+  viewer.setObjectName("text-window");
+  viewer.setReadOnly(true);
+  viewer.setFont(qt::ViewerFont());
+  viewer.setLineWrapMode(QPlainTextEdit::NoWrap);
+  viewer.setPlainText(qt::ViewerText(bytes));
+  viewer.setWindowTitle(Q(title));
+  viewer.resize(760, 520);
+  viewer.setAttribute(Qt::WA_QuitOnClose, true);
+  viewer.show();
+  QApplication::exec();
+  return true;
+}
+
 namespace qt {
 
 QStringList NameFilters(std::string_view filter) {
@@ -859,6 +879,33 @@ QStringList NameFilters(std::string_view filter) {
     if (!patterns.isEmpty()) out << name + " (" + patterns.join(' ') + ")";
   }
   if (out.isEmpty()) out << "All files (*)";
+  return out;
+}
+
+QFont ViewerFont() {
+  QFont font("DejaVu Sans Mono");
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPointSize(10);
+  return font;
+}
+
+QString ViewerText(std::string_view bytes) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(bytes.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += '\n';
+    } else if (c < 0x20 || c == 0x7f) {
+      out += ' ';
+    } else {
+      out += QChar(c);  // one byte, one column (Latin-1)
+    }
+  }
   return out;
 }
 

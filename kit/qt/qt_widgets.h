@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
+#include <QString>
 #include <QPixmap>
 #include <QSizeF>
 #include <QStringList>
@@ -23,6 +25,11 @@ QPixmap PictureOf(const PictureResource& picture);
 QSizeF DialogUnit(const DialogResource& dialog);
 /// File-dialog name filters from a filter text "Summary Tables |*.TAB|".
 QStringList NameFilters(std::string_view filter);
+/// The text viewer's face: fixed pitch, so the columns of a record line up.
+QFont ViewerFont();
+/// A file's bytes as the text viewer shows them: one record a line (CR LF,
+/// CR or LF end it), every other control byte a blank, one byte one column.
+QString ViewerText(std::string_view bytes);
 /// The window of loaded dialog `id` (null when not loaded or not Qt).
 QWidget* DialogWidgetOf(Kit& kit, int id);
 /// The root window (null before WindowOpen or when not Qt).

@@ -44,7 +44,7 @@ TEST(FailureRecordLayer, GroupsThatExpandTooFarAreRefused) {
 
 // Malformed layouts are refused with a short message naming the column.
 TEST(FailureRecordLayer, MalformedLayoutsAreRefused) {
-  for (const char* layout : {"(I3", "I3)", "F5", "E10.0", "A0", "3'x'", "I", "Q4", "1000000I2",
+  for (const char* layout : {"(I3", "I3)", "F5", "G10.0", "A0", "3'x'", "I", "Q4", "1000000I2",
                              "'open", "I3.", "((((", "5"}) {
     SCOPED_TRACE(layout);
     EXPECT_THROW(RecordFormat::Parse(layout), std::invalid_argument);

@@ -309,6 +309,10 @@ INSTANTIATE_TEST_SUITE_P(
         RealIn{"ImpliedDecimalWithExponent", "F8.1", "15E1", true, 15.0f},
         RealIn{"BlanksEverywhere", "F12.2", "- 1 . 5 E 1", true, -15.0f},
         RealIn{"WrittenForm", "E10.4", "-.1235E+03", true, -123.5f},
+        // Ew.0 as the chemical and parameter layouts give it: no implied decimals.
+        RealIn{"ExponentNoDigitsWithPoint", "E10.0", "0.3500E+02", true, 35.0f},
+        RealIn{"ExponentNoDigitsPlain", "E10.0", "        12", true, 12.0f},
+        RealIn{"ExponentNoDigitsBlank", "E10.0", "", true, 0.0f},
         RealIn{"Inf", "F8.2", "Inf", true, kInf},
         RealIn{"MinusInf", "F8.2", " -Inf", true, -kInf},
         RealIn{"InfLower", "F8.2", "inf", true, kInf},
@@ -567,7 +571,7 @@ TEST(Layout, ParsesTheNotation) {
 }
 
 TEST(Layout, RejectsMalformedLists) {
-  for (const char* bad : {"(I)", "(F5)", "(F.2)", "(E5.0)", "(G5.0)", "(Q5)", "(\"abc)", "((I2)", "(I2))",
+  for (const char* bad : {"(I)", "(F5)", "(F.2)", "(G5.0)", "(Q5)", "(\"abc)", "((I2)", "(I2))",
                           "(I0)", "(A0)", "(3\"x\")", "(5)", "(I999999999)"}) {
     EXPECT_THROW(RecordFormat::Parse(bad), std::invalid_argument) << bad;
   }
@@ -581,6 +585,15 @@ IoStatus ReadFrom(const char* spec, const std::vector<std::string>& records, con
     r = records[used++];
     return true;
   });
+}
+
+// Ew.0 is read but has no digits to write: the write is refused, not guessed.
+TEST(Layout, ExponentWithoutDigitsReadsButIsNotWritten) {
+  const RecordFormat f = RecordFormat::Parse("(17X,3E10.0)");
+  EXPECT_EQ(f.spec(), "(17X,3E10.0)");
+  OutList out;
+  out << 1.0f;
+  EXPECT_THROW(FormatRecords(f, out), std::invalid_argument);
 }
 
 TEST(Layout, InputSkipsRestOfRecordAndRevertsOnNewRecords) {

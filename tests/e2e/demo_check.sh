@@ -121,5 +121,20 @@ status=0
 grep -qF '"ev":"put","dialog":108,"field":1027,"entries":["Alphazine maize","Betanol cereals","Gammafos vines"]' "$tmp/log" \
   && pass "the shell offers the three projects" || fail "projects offered: $(grep '"field":1027' "$tmp/log")"
 
+# --with-results puts the results into the crop folder itself: the crop list
+# then names it once, and the folder holds both VASK.VSK and the results.
+wr="$tmp/with-results"
+"$BUILD/tools/mkdemo" "$wr" --with-results > /dev/null || fail "mkdemo --with-results"
+crops=$(find "$wr/C/BLENKPROJECTS/Alpha/VASK" -mindepth 1 -maxdepth 1 -type d -iname maize | wc -l)
+[ "$crops" == 1 ] && pass "--with-results: one maize crop folder" || fail "--with-results: $crops maize folders"
+maize="$wr/C/BLENKPROJECTS/Alpha/VASK/Maize"
+[ -f "$maize/VASK.VSK" ] && ls "$maize" | grep -qi '\.scn$' && pass "--with-results: results beside VASK.VSK" \
+  || fail "--with-results: $(ls "$maize" 2>&1 | head -3)"
+printf 'push 101 1016\npush 101 2\n' > "$tmp/script"
+(cd "$tmp" && VASK_KIT=headless VASK_KIT_SCRIPT="$tmp/script" VASK_KIT_LOG="$tmp/log-wr" VASK_DRIVES="$wr" \
+   timeout 60 "$BUILD/shell/noxt" > "$tmp/noxt-wr.out" 2>&1) || true
+grep -qF '"ev":"put","dialog":108,"field":1026,"entries":["hops","maize"]' "$tmp/log-wr" \
+  && pass "--with-results: the crop list shows maize once" || fail "crops offered: $(grep '"field":1026' "$tmp/log-wr")"
+
 if ((failures)); then echo "$failures check(s) failed" >&2; exit 1; fi
 echo "all checks passed"

@@ -287,6 +287,36 @@ TEST_F(HeadlessKitTest, FolderDialogHandsBackDriveForm) {
   EXPECT_EQ(dir, "C:\\Proj");
 }
 
+// A typed relative name is a folder inside the one the dialog showed, handed
+// back whole: twice the same name goes two levels down, never into
+// "REL2\REL2" relative to a moved working directory; a name from the root
+// of the drive gets its drive.
+TEST_F(HeadlessKitTest, FolderDialogResolvesTypedRelativeNames) {
+  auto kit = Start(
+      "answer ok \"REL2\"\n"
+      "answer ok \"REL2\"\n"
+      "answer ok \"..\\Side\"\n"
+      "answer ok \"\\Top\"\n");
+  std::filesystem::create_directories(options_.drives + "/C/Proj");
+  std::string dir = "C:\\Proj";
+  dir.resize(255, ' ');
+  const struct {
+    const char* result;
+    const char* host;
+  } steps[] = {{"C:\\Proj\\REL2", "/C/Proj/REL2"},
+               {"C:\\Proj\\REL2\\REL2", "/C/Proj/REL2/REL2"},
+               {"C:\\Proj\\REL2\\Side", "/C/Proj/REL2/Side"},
+               {"C:\\Top", "/C/Top"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.result);
+    kit->WSelectDir(76, dir, "Select/Create Project Directory");
+    ASSERT_EQ(kit->winfodialog(kExitButtonCommon), kCommonOk);
+    EXPECT_EQ(dir.substr(0, dir.find_last_not_of(' ') + 1), step.result);
+    EXPECT_EQ(kit->WorkingDirectory(), options_.drives + step.host);
+    EXPECT_TRUE(std::filesystem::is_directory(options_.drives + step.host));
+  }
+}
+
 TEST_F(HeadlessKitTest, ViewerAndChildWindows) {
   auto kit = Start("close 1\n");
   WriteFile(options_.drives + "/C/proj/MASTER.WQX", "line 1\r\n");

@@ -2,6 +2,7 @@
 // decades, decimal places, titles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kit/graphics.h"
@@ -55,6 +56,15 @@ TEST(PgScaleHelpers, NumbersAndDecimals) {
   // Single-precision noise does not ask for more places: 0.2 of 5.999962.
   EXPECT_EQ(AutoDecimals({0, 1.199993, 2.399985, 5.999962}), 1);
   EXPECT_EQ(AutoDecimals({0, 0.039992, 0.19996}), 2);  // 0.04 and 0.20
+  // Small loads: enough places to tell 0.00005 steps apart, never "0.0000"
+  // on every tick; a scale without height is one tick; ticks finer than ten
+  // places are written in exponent form.
+  EXPECT_EQ(AutoDecimals({0, 5e-5, 1e-4, 1.5e-4, 2e-4}), 5);
+  EXPECT_EQ(AutoDecimals({0, 1e-4, 2e-4, 3e-4, 4e-4}), 4);
+  EXPECT_EQ(AutoDecimals({0, 0, 0, 0}), 0);
+  EXPECT_EQ(AutoDecimals({0, 2e-12, 4e-12}), -1);
+  EXPECT_EQ(ScaleNumber(2e-12, -1), "2E-12");
+  EXPECT_EQ(ScaleNumber(0, -1), "0");
   EXPECT_EQ(ScaleNumber(4.26, 2), "4.26");
   EXPECT_EQ(ScaleNumber(-0.0001, 2), "0.00");
   EXPECT_EQ(ScaleNumber(1100, 0), "1100");
@@ -183,6 +193,27 @@ TEST_F(PgScale, GivenYTicksWithChosenAndFixedDecimals) {
   auto texts = Texts(g.screen());
   EXPECT_EQ(std::vector<std::string>(texts.begin() + 6, texts.end()),
             (std::vector<std::string>{"0", "4", "9", "13", "17", "21"}));
+}
+
+// The seasonal graph's left scale with a largest daily load of 3.3E-4: the
+// automatic ticks, decimals chosen by the kit, each written differently.
+TEST_F(PgScale, ChosenDecimalsTellSmallTicksApart) {
+  for (float top : {3.3e-4f, 4.4e-5f, 2.2e-9f, 1.1e-13f}) {
+    SCOPED_TRACE(top);
+    Graphics s;
+    s.IGrArea(0, 0, 1, 1);
+    s.IPgArea(0.2f, 0.2f, 0.8f, 0.8f);
+    s.ipgnewplot1(4, 1, 180, 0, 0);
+    s.ipgunits(32, 0, 211, top);
+    s.ipgdecimalplaces(-1);
+    s.ipgyscaleleft("NT");
+    std::vector<std::string> texts = Texts(s.screen());
+    ASSERT_GE(texts.size(), 3u);
+    std::vector<std::string> sorted = texts;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << ::testing::PrintToString(texts);
+  }
 }
 
 TEST_F(PgScale, HangingScaleCountsDownwards) {

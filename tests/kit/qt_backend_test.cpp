@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,58 @@ TEST_F(QtKitTest, ViewerChildWindow) {
   kit_->WindowCloseChild(handle);
   QApplication::processEvents();
   EXPECT_FALSE(viewer->window()->isVisible());
+}
+
+// Fixed-column files show as they stand: a long record stays one line (the
+// view scrolls sideways), NUL bytes are blanks, columns line up in a
+// fixed-pitch face, and the title names the file in drive form.
+TEST_F(QtKitTest, ViewerShowsFixedColumnRecordsAsTheyStand) {
+  const std::string long_record = "Appl. Date R1 :" + std::string(200, '7');
+  WriteFile(options_.drives + "/C/proj/MASTER.WQX",
+            std::string("Project File Created\r\n") + std::string("ab\0\0cd\r\n", 8) + long_record + "\r\n");
+  int handle = 0;
+  kit_->WindowOpenChild(handle);
+  kit_->WEditFile("C:\\PROJ\\master.wqx", kEditViewOnly, 772, 4, 8);
+  QPlainTextEdit* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      if (auto* v = w->findChild<QPlainTextEdit*>()) viewer = v;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_TRUE(QFontInfo(viewer->font()).fixedPitch());
+  const QStringList lines = viewer->toPlainText().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[1], "ab  cd");
+  EXPECT_EQ(lines[2].toStdString(), long_record);
+  EXPECT_EQ(viewer->window()->windowTitle(), "C:\\PROJ\\master.wqx");
+  viewer->window()->close();
+  kit_->WindowCloseChild(handle);
+}
+
+// The viewer-only window (the demo's WRITE.EXE): a summary table as a text
+// viewer shows it, no "^M" at the line ends, fixed pitch, no wrapping.
+TEST(QtTextWindowTest, ShowsATableAsATextViewerDoes) {
+  const std::string table = "VASK Tools 1.0 demo\r\n  Period   Conc.\r\n     1   0.1234E-02\r\n";
+  QStringList lines;
+  bool fixed = false, nowrap = false;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<QPlainTextEdit*>(w); v && v->objectName() == "text-window") {
+        lines = v->toPlainText().split('\n');
+        fixed = QFontInfo(v->font()).fixedPitch();
+        nowrap = v->lineWrapMode() == QPlainTextEdit::NoWrap;
+        title = v->windowTitle();
+        v->close();
+      }
+  });
+  ASSERT_TRUE(ShowTextWindow("C:\\PROJ\\R1C1.TAB", table));
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], "VASK Tools 1.0 demo");
+  EXPECT_EQ(lines[2], "     1   0.1234E-02");
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(nowrap);
+  EXPECT_EQ(title, "C:\\PROJ\\R1C1.TAB");
 }
 
 TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {

@@ -279,6 +279,23 @@ TEST_F(MainWindowTest, ChooseAgainAdoptsAFolderWithoutProjectOrComesBack) {
   EXPECT_TRUE(EventsOf(Log(), "spawn").empty());
 }
 
+// A folder typed as a relative name is the folder inside the one the dialog
+// showed: the project directory, field 1014 and CURDIR.INI name it whole,
+// and choosing it again from there finds the project it now holds.
+TEST_F(MainWindowTest, TypedRelativeFolderBecomesAFullProjectDirectory) {
+  tree_.Write("C:\\P1\\MASTER.WQX", "m");
+  tree_.Write("C:\\P1\\REL2\\MASTER.WQX", "m");
+  Start("C:\\P1", "answer ok \"REL3\"\nanswer ok \"..\\REL2\"\n");
+  Push(kOptions, shell::kOptChooseAgain);
+  EXPECT_EQ(ProjectDir(), "C:\\P1\\REL3");
+  EXPECT_EQ(ShownDirs(Log()).back(), "C:\\P1\\REL3");
+  EXPECT_EQ(Records(tree_.Read(kCurdir)), CurdirFor("C:\\P1\\REL3"));
+  // From C:\P1\REL3, "..\REL2" is C:\P1\REL2, which holds a project.
+  Push(kOptions, shell::kOptChooseAgain);
+  EXPECT_EQ(ProjectDir(), "C:\\P1\\REL2");
+  EXPECT_EQ(ShownDialogs(Log()).back(), 102);
+}
+
 TEST_F(MainWindowTest, GrapherAndSimulationNeedTheirFiles) {
   tree_.Write("C:\\P1\\MASTER.WQX", "m");
   Start("C:\\P1");
