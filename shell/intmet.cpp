@@ -1,6 +1,7 @@
 #include "shell/intmet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -50,8 +51,24 @@ class DaySeries {
       if (values_[static_cast<size_t>(j)] != 0.0f) next = j;
       next_rain_[static_cast<size_t>(j)] = next;
     }
+    // Running totals in double precision, for a bound on where a wet sum can
+    // first exceed C (the sums of rain never below 0 only grow).
+    finite_ = std::all_of(values_.begin(), values_.end(), [](float v) { return std::isfinite(v); });
+    totals_.resize(values_.size() + 1);
+    totals_[0] = 0.0;
+    for (size_t j = 0; j < values_.size(); ++j) totals_[j + 1] = totals_[j] + static_cast<double>(values_[j]);
     modified_ = false;
   }
+
+  /// The exact rain of days from t + 1 to u (within the series), in double
+  /// precision; only meaningful when every value is finite.
+  double Between(long t, long u) const {
+    const auto index = [this](long x) {
+      return static_cast<size_t>(std::clamp<long>(x + offset_ + 1, 0, size()));
+    };
+    return totals_[index(u)] - totals_[index(t)];
+  }
+  bool finite() const { return finite_; }
 
   float operator()(long t) const {
     const long index = t + offset_;
@@ -77,7 +94,9 @@ class DaySeries {
   long size() const { return static_cast<long>(values_.size()); }
   std::vector<float> values_;
   std::vector<long> next_rain_;
+  std::vector<double> totals_;  // totals_[j]: rain of the first j days
   long offset_ = 0;
+  bool finite_ = true;
   bool non_negative_ = true;
   bool modified_ = false;
 };
@@ -103,6 +122,7 @@ class WetSums {
     if (e == nullptr) return c_ < Sum(d, 0, 0.0f, k_days);
     if (Monotone()) {
       if (e->over_at <= k_days) return true;
+      if (k_days < Earliest(d, *e)) return false;
       Extend(d, *e, k_days);
       return e->over_at <= k_days;
     }
@@ -122,6 +142,11 @@ class WetSums {
     if (d >= series_->end()) return kNever;  // no rain after d
     Entry* e = Find(d);
     if (e == nullptr || !Monotone()) return 0;
+    // Before the bound is reached the sum is not formed: the bound stands
+    // for the period (a cycle there forms it and asks again).
+    const long earliest = Earliest(d, *e);
+    if (earliest > cap) return kNever;
+    if (e->done < earliest && e->over_at == kNever) return earliest;
     if (e->over_at == kNever) Extend(d, *e, cap);
     return e->over_at <= cap ? e->over_at : kNever;
   }
@@ -134,7 +159,28 @@ class WetSums {
     long done = 0;        // days of the period summed so far
     float sum = 0.0f;
     long over_at = kNever;  // the period at which the sum first exceeded C
+    long earliest = -1;     // no shorter period can exceed C; -1: not known yet
   };
+
+  /// A period below which the sum of d cannot exceed C: each addition of
+  /// numbers not below 0 in single precision rounds up by at most a factor
+  /// 1 + 2^-24, so a sum of K days stays below C while the exact rain of those
+  /// days is below C (1 - K 2^-22). Found by halving, from the running totals.
+  long Earliest(long d, Entry& e) const {
+    if (e.earliest >= 0) return e.earliest;
+    if (!series_->finite()) return e.earliest = 1;
+    const long end = series_->end() - 1 - d;  // days with rain after d
+    auto may_exceed = [&](long k) {
+      return series_->Between(d, d + k) >= static_cast<double>(c_) * (1.0 - static_cast<double>(k) * 0x1p-22);
+    };
+    if (end < 1 || !may_exceed(end)) return e.earliest = kNever;
+    long lo = 1, hi = end;  // may_exceed(hi) holds
+    while (lo < hi) {
+      const long mid = lo + (hi - lo) / 2;
+      if (may_exceed(mid)) hi = mid; else lo = mid + 1;
+    }
+    return e.earliest = lo;
+  }
 
   Entry* Find(long d) {
     const long index = d - series_->begin();
@@ -252,6 +298,7 @@ class ScenarioSearch {
   struct Cycle {
     bool raised_a = false;   // pass 0 compared with the raised A
     bool replayable = true;  // no day 0 and no debug line recorded
+    bool accepted = false;   // some pass took a day
     long next_wet = WetSums::kNever;  // smallest period that makes a day it judged wet
   };
 
@@ -263,7 +310,10 @@ class ScenarioSearch {
   /// and the debug lines excepted). They are left out.
   long NextWidening(long forced) const {
     const long next = k_ + 5;
-    if (!cycle_.replayable || cycle_.raised_a || !wet_.Monotone() || next >= forced) return next;
+    // A cycle that took no day looked at every day of its searches; with the
+    // raised A it only judged more of them dry than the next cycles will.
+    if (!cycle_.replayable || (cycle_.raised_a && cycle_.accepted) || !wet_.Monotone() || next >= forced)
+      return next;
     if (cycle_.next_wet == WetSums::kNever) return forced;
     const long needed = cycle_.next_wet - work_.d;  // the widening that makes it wet
     if (needed <= next) return next;
@@ -284,6 +334,7 @@ class ScenarioSearch {
       bool found = false;
       for (long d = start; d <= last; ++d) {
         if (Accepted(d)) {
+          cycle_.accepted = true;
           ++c_;
           Record(d);
           ++napp;
