@@ -1,16 +1,29 @@
 // The timing rules of one import (four scenarios, twenty years of weather
-// each, tables read, days searched, JOV.TXT written) against reading the four
-// met files alone. Goal: the rules take less than twice the reading, that is
-// the search adds less than the reading does ("ratio" below 2).
+// each), three ratios, each side timed in the same iterations (wall time):
+//   met reading: the project's reader of the four met files against the raw
+//     floor of the same files read whole and split into records (goal 3 x);
+//   search: the rules' day search of the four scenarios, in memory, against
+//     that reading (goal 1 x: the search costs no more than the reading);
+//   worst case: the search over twenty years without rain in the widest
+//     window that an import accepts (day 1 to day 1 of the next year, nine
+//     applications), against the same search over ordinary weather (goal 5 x).
+// Each benchmark reports the ratio of the medians ("ratio"), the ratio of
+// the bests and the spread of the per-iteration ratios (10th to 90th
+// percentile).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/record_file.h"
 #include "kit/paths.h"
@@ -116,58 +129,205 @@ shell::TimingRecords Import() {
   return records;
 }
 
-void ReadFourMetFiles(common::UnitTable& units) {
+/// The widest window an import accepts: day 1 to day 1 of the next year
+/// (366 days), nine applications 40 days apart.
+shell::TimingRecords WidestImport() {
+  shell::TimingRecords records;
+  records.i1scen = {1, 1, 1, 1};
+  records.i1prop = 9;
+  for (auto& window : records.int01) window = {1, 366, 40};
+  return records;
+}
+
+std::string MetPath(int s) { return "C:\\BLENK\\VASK\\MET\\" + BenchDrive::MetName(s); }
+
+void ReadFourMetFiles(common::UnitTable& units, std::array<shell::MetPrecipitation, 4>& met) {
   for (int s = 1; s <= 4; ++s) {
-    shell::MetPrecipitation met;
-    shell::ReadMetFile(units, shell::kMetUnit, "C:\\BLENK\\VASK\\MET\\" + BenchDrive::MetName(s), met);
-    benchmark::DoNotOptimize(met.ny);
+    shell::ReadMetFile(units, shell::kMetUnit, MetPath(s), met[static_cast<size_t>(s - 1)]);
+    benchmark::DoNotOptimize(met[static_cast<size_t>(s - 1)].ny);
   }
 }
 
-void RunRules(common::UnitTable& units) {
-  shell::TimingRecords records = Import();
-  const shell::TimingResult result = shell::intmet(units, "C:", "C:\\proj", 1, records, nullptr);
+/// The floor: each met file read whole with one open and split into records.
+size_t ReadAndSplitRaw(const std::vector<std::string>& hosts, std::vector<char>& buf,
+                       std::vector<std::string_view>& records) {
+  size_t count = 0;
+  for (const std::string& path : hosts) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    size_t total = 0;
+    for (;;) {
+      if (buf.size() < total + (1 << 16)) buf.resize(total + (1 << 16));
+      const ssize_t n = ::read(fd, buf.data() + total, buf.size() - total);
+      if (n <= 0) break;
+      total += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    records.clear();
+    const char* p = buf.data();
+    const char* end = p + total;
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = nl ? nl : end;
+      records.emplace_back(p, static_cast<size_t>(stop - p - (stop > p && stop[-1] == '\r')));
+      p = stop + 1;
+    }
+    count += records.size();
+  }
+  return count;
+}
+
+shell::TimingTables Tables() {
+  shell::TimingTables tables;
+  const int emergence[4][2] = {{15, 4}, {1, 5}, {20, 2}, {10, 7}};
+  for (size_t s = 0; s < 4; ++s) {
+    tables.emergence_day[s] = emergence[s][0];
+    tables.emergence_month[s] = emergence[s][1];
+    tables.years[s] = {1978, 1980, 1983, 1985, 1986, 1987};
+  }
+  return tables;
+}
+
+void Search(const shell::TimingTables& tables, const std::array<shell::MetPrecipitation, 4>& met,
+            shell::TimingRecords records) {
+  const shell::TimingResult result =
+      shell::RunTimingRules(tables, {&met[0], &met[1], &met[2], &met[3]}, records, nullptr);
   if (!result.ok) std::abort();
   benchmark::DoNotOptimize(records.jd[3][59]);
 }
 
-void BM_ReadFourMetFiles(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
-  for (auto _ : state) ReadFourMetFiles(units);
-}
-BENCHMARK(BM_ReadFourMetFiles)->Unit(benchmark::kMillisecond);
-
-void BM_TimingRulesOfOneImport(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
-  for (auto _ : state) RunRules(units);
-}
-BENCHMARK(BM_TimingRulesOfOneImport)->Unit(benchmark::kMillisecond);
-
-/// Both side by side in each iteration; "ratio" is rules / reading.
-void BM_TimingRulesAgainstReading(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
-  using Clock = std::chrono::steady_clock;
-  double read_s = 0.0, rules_s = 0.0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ReadFourMetFiles(units);
-    const auto t1 = Clock::now();
-    RunRules(units);
-    const auto t2 = Clock::now();
-    read_s += std::chrono::duration<double>(t1 - t0).count();
-    rules_s += std::chrono::duration<double>(t2 - t1).count();
+/// Twenty years without rain.
+shell::MetPrecipitation NoRain() {
+  shell::MetPrecipitation met;
+  for (int y = 1; y <= 20; ++y) {
+    const int length = (1974 + y) % 4 == 0 ? 366 : 365;
+    for (int d = 1; d <= length; ++d) shell::AddMetRecord(met, d == length ? 12 : 1, d == length ? 31 : 1, 0.0f);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = 1000.0 * read_s / n;
-  state.counters["rules_ms"] = 1000.0 * rules_s / n;
-  state.counters["ratio"] = rules_s / read_s;
-  state.counters["goal"] = 2.0;
-  state.counters["met"] = rules_s / read_s < 2.0 ? 1.0 : 0.0;
+  return met;
 }
-BENCHMARK(BM_TimingRulesAgainstReading)->Unit(benchmark::kMillisecond);
+
+/// Per-iteration times of two sides; the counters of their comparison.
+class SideBySide {
+ public:
+  void Add(double ours, double other) {
+    ours_.push_back(ours);
+    other_.push_back(other);
+  }
+  void Report(benchmark::State& state, const char* ours_name, const char* other_name, double goal) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours_.size(); ++i) ratios.push_back(ours_[i] / other_[i]);
+    const double ours = Median(ours_), other = Median(other_);
+    state.counters[std::string(ours_name) + "_ms"] = 1000.0 * ours;
+    state.counters[std::string(other_name) + "_ms"] = 1000.0 * other;
+    state.counters[std::string(ours_name) + "_best_ms"] = 1000.0 * Min(ours_);
+    state.counters[std::string(other_name) + "_best_ms"] = 1000.0 * Min(other_);
+    state.counters["ratio"] = ours / other;
+    state.counters["ratio_of_bests"] = Min(ours_) / Min(other_);
+    state.counters["ratio_p10"] = Percentile(ratios, 0.1);
+    state.counters["ratio_p90"] = Percentile(ratios, 0.9);
+    state.counters["goal"] = goal;
+    state.counters["met"] = ours / other <= goal ? 1.0 : 0.0;
+  }
+
+ private:
+  static double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+  static double Median(std::vector<double> v) { return Percentile(std::move(v), 0.5); }
+  static double Percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+  }
+  std::vector<double> ours_, other_;
+};
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+/// The met reader against reading and splitting the same files raw.
+void BM_MetReadingAgainstRawFloor(benchmark::State& state) {
+  Drive();
+  common::UnitTable units;
+  std::vector<std::string> hosts;
+  for (int s = 1; s <= 4; ++s) hosts.push_back(common::MapPath(MetPath(s), false));
+  std::array<shell::MetPrecipitation, 4> met;
+  std::vector<char> buf;
+  std::vector<std::string_view> records;
+  SideBySide sides;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(ReadAndSplitRaw(hosts, buf, records));
+    const double raw = Since(t0);
+    t0 = Clock::now();
+    ReadFourMetFiles(units, met);
+    sides.Add(Since(t0), raw);
+  }
+  sides.Report(state, "read", "raw", 3.0);
+}
+BENCHMARK(BM_MetReadingAgainstRawFloor)->Unit(benchmark::kMillisecond);
+
+/// The day search of the four scenarios against reading their met files.
+void BM_SearchAgainstReading(benchmark::State& state) {
+  Drive();
+  common::UnitTable units;
+  const shell::TimingTables tables = Tables();
+  std::array<shell::MetPrecipitation, 4> met;
+  SideBySide sides;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ReadFourMetFiles(units, met);
+    const double read = Since(t0);
+    t0 = Clock::now();
+    Search(tables, met, Import());
+    sides.Add(Since(t0), read);
+  }
+  sides.Report(state, "search", "read", 1.0);
+}
+BENCHMARK(BM_SearchAgainstReading)->Unit(benchmark::kMillisecond);
+
+/// The search without rain in the widest window against ordinary weather.
+void BM_WorstCaseSearchAgainstOrdinary(benchmark::State& state) {
+  Drive();
+  common::UnitTable units;
+  const shell::TimingTables tables = Tables();
+  std::array<shell::MetPrecipitation, 4> ordinary;
+  ReadFourMetFiles(units, ordinary);
+  const shell::MetPrecipitation dry = NoRain();
+  const std::array<shell::MetPrecipitation, 4> no_rain = {dry, dry, dry, dry};
+  SideBySide sides;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Search(tables, ordinary, Import());
+    const double usual = Since(t0);
+    t0 = Clock::now();
+    Search(tables, no_rain, WidestImport());
+    sides.Add(Since(t0), usual);
+  }
+  sides.Report(state, "worst", "ordinary", 5.0);
+}
+BENCHMARK(BM_WorstCaseSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
+
+/// Weather that costs the search more than no rain: drizzle of 0.0027 cm a
+/// day, whose wet sums need nearly the widest period, in the widest window.
+/// Reported beside the ordinary search for reference (no goal of its own).
+void BM_DrizzleSearchAgainstOrdinary(benchmark::State& state) {
+  Drive();
+  common::UnitTable units;
+  const shell::TimingTables tables = Tables();
+  std::array<shell::MetPrecipitation, 4> ordinary;
+  ReadFourMetFiles(units, ordinary);
+  shell::MetPrecipitation drizzle = NoRain();
+  for (auto& year : drizzle.years) year.fill(0.0027f);
+  const std::array<shell::MetPrecipitation, 4> drizzles = {drizzle, drizzle, drizzle, drizzle};
+  SideBySide sides;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Search(tables, ordinary, Import());
+    const double usual = Since(t0);
+    t0 = Clock::now();
+    Search(tables, drizzles, WidestImport());
+    sides.Add(Since(t0), usual);
+  }
+  sides.Report(state, "drizzle", "ordinary", 5.0);
+}
+BENCHMARK(BM_DrizzleSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "shell/import.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,74 @@ void Warn(ShellState& state, std::string_view title, std::string_view text) {
 
 bool IsSelected(std::string_view scenario_name) {
   return common::TrimmedLength(scenario_name) > 0;
+}
+
+// A real as the message shows it: as short as it reads back, up to seven digits.
+std::string Shown(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+  return text;
+}
+
+std::string Refused(std::string_view what, std::string_view value, std::string_view range) {
+  return std::string(what) + " " + std::string(value) + "; " + std::string(range) +
+         " can be imported." + kNotImported;
+}
+
+// Values of VASK.VSK that the timing rules and MASTER.WQX cannot give a
+// meaning to. A real must also be a number: "not a number" is outside every
+// range here.
+std::optional<VskError> CheckVskValues(const VskFile& vsk) {
+  auto warning = [](std::string message) { return VskError{"Warning", std::move(message)}; };
+  // 1 parent only, 2 one metabolite, 3 and 4 two; the count of compounds in
+  // MASTER.WQX follows from it.
+  if (vsk.relationship < 1 || vsk.relationship > 4)
+    return warning(Refused("The project has the compound relationship",
+                           std::to_string(vsk.relationship), "1 to 4"));
+  for (int a = 0; a < vsk.n; ++a) {
+    const std::string application = "Application " + std::to_string(a + 1) + " of the project has the ";
+    // Up to what the fields hold written without an exponent: 999.9999 in the
+    // F7.4 rate, 999.99 in the F5.2 depth (MASTER.WQX writes both in full).
+    const float rate = vsk.rate[static_cast<size_t>(a)];
+    if (!(rate >= 0.0f && rate <= kMaxVskRate))
+      return warning(Refused(application + "rate", Shown(rate), "0 to 999.9999"));
+    const float depth = vsk.depth[static_cast<size_t>(a)];
+    if (!(depth >= 0.0f && depth <= kMaxVskDepth))
+      return warning(Refused(application + "depth", Shown(depth), "0 to 999.99"));
+  }
+  for (int s = 0; s < 4; ++s) {
+    if (!IsSelected(vsk.scenario_names[static_cast<size_t>(s)])) continue;
+    const std::string scenario = "Scenario R" + std::to_string(s + 1) + " of the project has the ";
+    const auto& [first, last, interval] = vsk.windows[static_cast<size_t>(s)];
+    // Day 0 is taken as day 1; day 366 is the last day of a leap year.
+    if (first < 0 || first > kLastVskDay)
+      return warning(Refused(scenario + "first possible application day", std::to_string(first),
+                             "0 to " + std::to_string(kLastVskDay)));
+    // A last day not after the first runs over the year's end (it is raised
+    // by 365); one written as a day of the next year (up to 730) is taken
+    // as it stands. Either way the window is at most a year long.
+    const int32_t latest = std::min(first + 365, 2 * 365);
+    if (last < 0 || last > latest)
+      return warning(Refused(scenario + "last possible application day", std::to_string(last),
+                             "0 to " + std::to_string(latest)));
+    if (interval < 0 || interval > 365)
+      return warning(Refused(scenario + "minimum interval of", std::to_string(interval) + " days",
+                             "0 to 365 days"));
+  }
+  return std::nullopt;
+}
+
+// The project directory the import would make (the Step 4 folder uncut)
+// must fit in what CURDIR.INI and the caller keep of it: a directory cut
+// there would name another folder, most often the Step 3 folder of the same
+// crop, and the input generator would write its runs there.
+std::optional<std::string> CheckProjectDirectory(std::string_view crop_folder, int step) {
+  std::string dir(common::Trimmed(crop_folder));
+  if (step == 2) dir += "\\step4";
+  if (dir.size() <= kImportedDirLength) return std::nullopt;
+  return "The project directory " + dir + " has " + std::to_string(dir.size()) +
+         " characters; CURDIR.INI and the shell keep at most " + std::to_string(kImportedDirLength) +
+         "." + kNotImported;
 }
 
 // The project directory of a Step 4 import: the crop folder cut at 120
@@ -191,16 +260,24 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
     return false;
   }
 
-  // 1. The crop folder: location, "\vask\" and the lower-case folder name.
+  // The crop folder: location, "\vask\" and the lower-case folder name.
   const std::string base =
       std::string(common::Trimmed(lists.projects[project - 1].location)) + "\\vask\\";
-  std::string project_dir = common::BlankPadded(
-      base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1])), kProjectDirLength);
+  const std::string crop_folder = base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1]));
+  if (auto refusal = CheckProjectDirectory(crop_folder, step)) {
+    Warn(state, "Warning", *refusal);
+    return false;
+  }
+  std::string project_dir = common::BlankPadded(crop_folder, kProjectDirLength);
 
   // 2-12. Everything is read and checked before anything is written; a
   // refusal leaves the program's records as they were.
   VskFile vsk;
   if (auto error = ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk)) {
+    Warn(state, error->title, error->message);
+    return false;
+  }
+  if (auto error = CheckVskValues(vsk)) {
     Warn(state, error->title, error->message);
     return false;
   }

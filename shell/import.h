@@ -19,6 +19,12 @@ struct ShellState;
 
 inline constexpr int kVskUnit = 20;
 inline constexpr int kMaxVskApplications = 9;  // more do not fit the count of MASTER.WQX
+/// Largest rate and depth of an application line that can be imported: what
+/// the F7.4 and F5.2 fields hold written without an exponent.
+inline constexpr float kMaxVskRate = 999.9999f;
+inline constexpr float kMaxVskDepth = 999.99f;
+/// Largest first possible application day: the last day of a leap year.
+inline constexpr int32_t kLastVskDay = 366;
 /// The imported directory: what CURDIR.INI and the shell keep of the project directory.
 inline constexpr size_t kImportedDirLength = 100;
 

@@ -1,6 +1,8 @@
 #include "shell/intmet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,7 +42,33 @@ class DaySeries {
       at += static_cast<size_t>(lengths[part]);
     }
     non_negative_ = std::all_of(values_.begin(), values_.end(), [](float v) { return v >= 0.0f; });
+    // The place of the next day with rain from each day on: adding a day of
+    // no rain leaves a sum as it is, so sums step from rain to rain.
+    next_rain_.resize(values_.size() + 1);
+    long next = size();
+    next_rain_[values_.size()] = next;
+    for (long j = size() - 1; j >= 0; --j) {
+      if (values_[static_cast<size_t>(j)] != 0.0f) next = j;
+      next_rain_[static_cast<size_t>(j)] = next;
+    }
+    // Running totals in double precision, for a bound on where a wet sum can
+    // first exceed C (the sums of rain never below 0 only grow).
+    finite_ = std::all_of(values_.begin(), values_.end(), [](float v) { return std::isfinite(v); });
+    totals_.resize(values_.size() + 1);
+    totals_[0] = 0.0;
+    for (size_t j = 0; j < values_.size(); ++j) totals_[j + 1] = totals_[j] + static_cast<double>(values_[j]);
+    modified_ = false;
   }
+
+  /// The exact rain of days from t + 1 to u (within the series), in double
+  /// precision; only meaningful when every value is finite.
+  double Between(long t, long u) const {
+    const auto index = [this](long x) {
+      return static_cast<size_t>(std::clamp<long>(x + offset_ + 1, 0, size()));
+    };
+    return totals_[index(u)] - totals_[index(t)];
+  }
+  bool finite() const { return finite_; }
 
   float operator()(long t) const {
     const long index = t + offset_;
@@ -50,24 +78,37 @@ class DaySeries {
     const long index = t + offset_;
     if (index >= 0 && index < size()) values_[static_cast<size_t>(index)] = value;
     if (!(value >= 0.0f)) non_negative_ = false;
+    modified_ = true;
   }
+  /// First t' >= t (t within the series) with rain, or end().
+  long NextRain(long t) const { return next_rain_[static_cast<size_t>(t + offset_)] - offset_; }
   /// First t after the three years.
   long end() const { return size() - offset_; }
   long begin() const { return -offset_; }
   bool non_negative() const { return non_negative_; }
+  /// True once a forced day has overwritten a value: the places of rain no
+  /// longer hold (no wet sum is formed after that in the same year).
+  bool modified() const { return modified_; }
 
  private:
   long size() const { return static_cast<long>(values_.size()); }
   std::vector<float> values_;
+  std::vector<long> next_rain_;
+  std::vector<double> totals_;  // totals_[j]: rain of the first j days
   long offset_ = 0;
+  bool finite_ = true;
   bool non_negative_ = true;
+  bool modified_ = false;
 };
 
 /// Wet sums of candidate days within one year. The wet period of a day only
 /// grows during a year, and the sum is built addend by addend in a fixed
-/// order, so a longer period continues the shorter one's sum exactly.
+/// order, so a longer period continues the shorter one's sum exactly; days
+/// without rain are stepped over, as adding them changes nothing.
 class WetSums {
  public:
+  static constexpr long kNever = std::numeric_limits<long>::max();
+
   void Reset(const DaySeries& series, float c) {
     series_ = &series;
     c_ = c;
@@ -77,34 +118,113 @@ class WetSums {
   /// True when the sum of s(d + 1) ... s(d + k_days), each addend left out
   /// while the sum equals C exactly, exceeds C.
   bool Exceeds(long d, long k_days) {
-    const long index = d - series_->begin();
-    if (index < 0 || index >= static_cast<long>(entries_.size())) return c_ < Sum(d, 0, 0.0f, k_days);
-    Entry& e = entries_[static_cast<size_t>(index)];
-    if (e.over) return true;
-    if (e.done > k_days) e = Entry{};  // never happens: periods only grow
-    if (e.done < k_days) {
-      e.sum = Sum(d, e.done, e.sum, k_days);
-      e.done = k_days;
-      // Adding more days of no negative rain cannot bring the sum back to C.
-      e.over = c_ < e.sum && series_->non_negative();
+    Entry* e = Find(d);
+    if (e == nullptr) return c_ < Sum(d, 0, 0.0f, k_days);
+    if (Monotone()) {
+      if (e->over_at <= k_days) return true;
+      if (k_days < Earliest(d, *e)) return false;
+      Extend(d, *e, k_days);
+      return e->over_at <= k_days;
     }
-    return c_ < e.sum;
+    if (e->done > k_days) *e = Entry{};  // never happens: periods only grow
+    if (e->done < k_days) {
+      e->sum = Sum(d, e->done, e->sum, k_days);
+      e->done = k_days;
+    }
+    return c_ < e->sum;
   }
+
+  /// With rain never below 0, the smallest period of at most `cap` days whose
+  /// sum exceeds C (a longer one exceeds it too, a shorter one does not), or
+  /// kNever. 0 when that is not known here: the sums may not grow, or the day
+  /// lies before the series.
+  long FirstExceeding(long d, long cap) {
+    if (d >= series_->end()) return kNever;  // no rain after d
+    Entry* e = Find(d);
+    if (e == nullptr || !Monotone()) return 0;
+    // Before the bound is reached the sum is not formed: the bound stands
+    // for the period (a cycle there forms it and asks again).
+    const long earliest = Earliest(d, *e);
+    if (earliest > cap) return kNever;
+    if (e->done < earliest && e->over_at == kNever) return earliest;
+    if (e->over_at == kNever) Extend(d, *e, cap);
+    return e->over_at <= cap ? e->over_at : kNever;
+  }
+
+  /// True when the periods' sums only grow with the period.
+  bool Monotone() const { return series_->non_negative() && !series_->modified(); }
 
  private:
   struct Entry {
-    long done = 0;
+    long done = 0;        // days of the period summed so far
     float sum = 0.0f;
-    bool over = false;
+    long over_at = kNever;  // the period at which the sum first exceeded C
+    long earliest = -1;     // no shorter period can exceed C; -1: not known yet
   };
+
+  /// A period below which the sum of d cannot exceed C: each addition of
+  /// numbers not below 0 in single precision rounds up by at most a factor
+  /// 1 + 2^-24, so a sum of K days stays below C while the exact rain of those
+  /// days is below C (1 - K 2^-22). Found by halving, from the running totals.
+  long Earliest(long d, Entry& e) const {
+    if (e.earliest >= 0) return e.earliest;
+    if (!series_->finite()) return e.earliest = 1;
+    const long end = series_->end() - 1 - d;  // days with rain after d
+    auto may_exceed = [&](long k) {
+      return series_->Between(d, d + k) >= static_cast<double>(c_) * (1.0 - static_cast<double>(k) * 0x1p-22);
+    };
+    if (end < 1 || !may_exceed(end)) return e.earliest = kNever;
+    long lo = 1, hi = end;  // may_exceed(hi) holds
+    while (lo < hi) {
+      const long mid = lo + (hi - lo) / 2;
+      if (may_exceed(mid)) hi = mid; else lo = mid + 1;
+    }
+    return e.earliest = lo;
+  }
+
+  Entry* Find(long d) {
+    const long index = d - series_->begin();
+    if (index < 0 || index >= static_cast<long>(entries_.size())) return nullptr;
+    return &entries_[static_cast<size_t>(index)];
+  }
+
+  // Walks the period of d on from e.done days to `to` days, or until the sum
+  // exceeds C or is stuck at C exactly.
+  void Extend(long d, Entry& e, long to) {
+    if (e.done >= to) return;
+    const long last = std::min(d + to, series_->end() - 1);
+    long t = d + e.done + 1;
+    float sum = e.sum;
+    while (sum != c_) {
+      if (t > last) break;
+      t = series_->NextRain(t);
+      if (t > last) break;
+      sum += (*series_)(t);
+      if (c_ < sum) {
+        e.over_at = t - d;
+        break;
+      }
+      ++t;
+    }
+    e.sum = sum;
+    // A sum at C exactly stays there: the period can grow without end.
+    e.done = sum == c_ || e.over_at != kNever ? kNever : to;
+  }
+
   float Sum(long d, long from, float sum, long to) const {
-    const bool stop_early = series_->non_negative();
-    for (long j = from + 1; j <= to; ++j) {
-      if (sum != c_) sum += (*series_)(d + j);  // a sum at exactly C stays there
-      if (stop_early && c_ < sum) break;
+    const long last = std::min(d + to, series_->end() - 1);
+    long t = d + from + 1;
+    // Before the series every day reads 0 and leaves the sum as it is.
+    if (t < series_->begin()) t = series_->begin();
+    while (t <= last && sum != c_) {  // a sum at exactly C stays there
+      t = series_->NextRain(t);
+      if (t > last) break;
+      sum += (*series_)(t);
+      ++t;
     }
     return sum;
   }
+
   const DaySeries* series_ = nullptr;
   float c_ = 1.0f;
   std::vector<Entry> entries_;
@@ -152,15 +272,20 @@ class ScenarioSearch {
       leap_ = year_ % 4 == 0 ? 1 : 0;
       series_.Build(met_, i);
       wet_.Reset(series_, work_.c);
+      // The first widening not below W: its cycle takes the days whatever
+      // the weather.
+      const long forced = (std::max<long>(work_.w, 0) + 4) / 5 * 5;
       k_ = 0;
       bool complete = false;
       while (!complete) {
+        cycle_ = Cycle{};
+        cycle_.raised_a = work_.a != scenario_a_;
         for (pass_ = 0; pass_ < 3 && !complete; ++pass_) complete = Pass();
         if (complete) break;
         // Once the widening has reached W every day is taken: a cycle that
         // still fails will fail the same way for ever.
         if (k_ >= work_.w) return false;
-        k_ += 5;
+        k_ = NextWidening(forced);
       }
       work_.a = work_.a + 0.1f;  // in force for the next year's first pass
     }
@@ -168,6 +293,33 @@ class ScenarioSearch {
   }
 
  private:
+  /// What one cycle of three passes saw, to know how many of the cycles
+  /// after it would only do the same again.
+  struct Cycle {
+    bool raised_a = false;   // pass 0 compared with the raised A
+    bool replayable = true;  // no day 0 and no debug line recorded
+    bool accepted = false;   // some pass took a day
+    long next_wet = WetSums::kNever;  // smallest period that makes a day it judged wet
+  };
+
+  /// The widening of the next cycle that can differ from the one that just
+  /// failed. While rain is never below 0, a longer wet period only turns days
+  /// wet; the cycles until one of the days this one judged dry around turns
+  /// wet look at the same days and take the same ones, so they fail alike
+  /// and write the same values again (day 0, whose year is left as it was,
+  /// and the debug lines excepted). They are left out.
+  long NextWidening(long forced) const {
+    const long next = k_ + 5;
+    // A cycle that took no day looked at every day of its searches; with the
+    // raised A it only judged more of them dry than the next cycles will.
+    if (!cycle_.replayable || (cycle_.raised_a && cycle_.accepted) || !wet_.Monotone() || next >= forced)
+      return next;
+    if (cycle_.next_wet == WetSums::kNever) return forced;
+    const long needed = cycle_.next_wet - work_.d;  // the widening that makes it wet
+    if (needed <= next) return next;
+    return std::min(forced, next + (needed - next + 4) / 5 * 5);
+  }
+
   bool Pass() {
     const int32_t n = rec_.i1prop;
     const int32_t first = rec_.int01[static_cast<size_t>(s_)].first;
@@ -179,16 +331,23 @@ class ScenarioSearch {
     const long last = static_cast<long>(s0) + work_.w - 1;
     long start = s0;
     for (int32_t a = 1; a <= n; ++a) {
+      bool found = false;
       for (long d = start; d <= last; ++d) {
         if (Accepted(d)) {
+          cycle_.accepted = true;
           ++c_;
           Record(d);
           ++napp;
+          found = true;
           break;
         }
       }
       if (napp == n) break;
-      if (c_ != 0) start = static_cast<long>(Jd(c_)) + work_.mi;
+      const long next = c_ != 0 ? static_cast<long>(Jd(c_)) + work_.mi : start;
+      // A search that found nothing and starts the next one where it started
+      // itself: every later search of the pass is the same search.
+      if (!found && next == start) break;
+      start = next;
     }
     work_.a = scenario_a_;
     if (napp != n) {
@@ -223,7 +382,12 @@ class ScenarioSearch {
     }
     // The dry tests are cheap; the wet sum is only formed when they hold.
     if (!(series_(d) < a && x < a && y < a)) return false;
-    return wet_.Exceeds(d, static_cast<long>(work_.d) + k_);
+    const long period = static_cast<long>(work_.d) + k_;
+    if (wet_.Exceeds(d, period)) return true;
+    // The longest period of a cycle before the forced one.
+    const long cap = static_cast<long>(work_.d) + std::max<long>(work_.w - 1, k_);
+    cycle_.next_wet = std::min(cycle_.next_wet, wet_.FirstExceeding(d, cap));
+    return false;
   }
 
   int32_t& Jd(int c) { return rec_.jd[static_cast<size_t>(s_)][static_cast<size_t>(c - 1)]; }
@@ -237,9 +401,13 @@ class ScenarioSearch {
       if (c_ > 1 && year_ + 1 < Ay(c_ - 1)) ay = year_ + 2;
       Ay(c_) = ay;
       Jd(c_) = static_cast<int32_t>(d - 365) + ((ay % 4 == 0 && d - 365 > 59) ? 1 : 0);
-      if (s_ == 3 && year_ == 83 && debug_) debug_("dys4", Jd(c_));
+      if (s_ == 3 && year_ == 83 && debug_) {
+        debug_("dys4", Jd(c_));
+        cycle_.replayable = false;
+      }
     } else if (d == 0) {
       Jd(c_) = 1;  // the year is left as it was
+      cycle_.replayable = false;
     } else {
       Ay(c_) = year_ + wrap_;  // after a wrapped day the pass counts in the next year
     }
@@ -257,6 +425,7 @@ class ScenarioSearch {
   int wrap_ = 0;
   int pass_ = 0;
   long k_ = 0;
+  Cycle cycle_;
   DaySeries series_;
   WetSums wet_;
 };
@@ -297,16 +466,23 @@ TimingResult CheckWindows(const TimingRecords& rec,
 std::string MetRefusal(int s, std::string_view path, const MetReadResult& read,
                        const MetPrecipitation& met) {
   const std::string head = "Met file " + std::string(path) + " of scenario " + ScenarioName(s);
+  const std::string_view name = path.substr(path.find_last_of('\\') + 1);
+  auto record = [&](int32_t n) { return "record " + std::to_string(n) + " of " + std::string(name); };
   switch (read.status) {
     case MetStatus::kMissing:
       return head + " does not exist.";
     case MetStatus::kNoData:
       return head + " holds no weather records.";
     case MetStatus::kTooManyYears:
-      return head + " holds more than " + std::to_string(kMetMaxYears) + " years.";
+      return head + " holds more than " + std::to_string(kMetMaxYears) + " years: " +
+             record(read.record) + " begins year " + std::to_string(kMetMaxYears + 1) + ".";
     case MetStatus::kTooManyDays:
-      return head + " holds more than " + std::to_string(kMetMaxDays) + " days in year " +
-             std::to_string(read.year) + ".";
+      // A blank record has no date: it is a day that never closes its year,
+      // which is why the year grew too long.
+      if (read.blank_record != 0) return head + " cannot be used: " + record(read.blank_record) + " is blank.";
+      return head + " cannot be used: " + record(read.record) + " is day " +
+             std::to_string(kMetMaxDays + 1) + " of year " + std::to_string(read.year) +
+             "; a year ends with its record of 31 December.";
     case MetStatus::kOk:
       break;
   }

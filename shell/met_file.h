@@ -45,6 +45,12 @@ enum class MetStatus {
 struct MetReadResult {
   MetStatus status = MetStatus::kOk;
   int32_t year = 0;  // the year that overflowed (kTooManyDays)
+  /// Record of the file (counted from 1, header records included) that did
+  /// not fit: the first of year 67, or day 367 of `year`. 0 when not known.
+  int32_t record = 0;
+  /// The first blank record of the year that overflowed, 0 when it has none:
+  /// blank records hold no date, so they never close a year.
+  int32_t blank_record = 0;
 };
 
 /// Adds the next data record (month, day, precipitation in cm) to the store.

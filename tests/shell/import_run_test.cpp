@@ -108,88 +108,79 @@ TEST_F(ImportRunTest, Step4IntoAnExistingStep4FolderReplacesItsFiles) {
   EXPECT_EQ(master[0], "Project File Created: 2031- 3- 5,   9: 5: 7");
 }
 
-TEST_F(ImportRunTest, Step4FolderIsCutAt120Characters) {
-  // An 80-character location; the pome/stone fruit folders make crop folder
-  // paths of 114 and 115 characters: "\\step4" fits the first whole, of the
-  // second only "\\step".
-  const std::string location = "C:\\LONG_PROJECT_FOLDERS\\" + std::string(56, 'q');
+TEST_F(ImportRunTest, AProjectDirectoryLongerThanWhatIsKeptIsRefused) {
+  // CURDIR.INI and the shell keep 100 characters of the project directory.
+  // A longer one would be cut into the name of another folder: for Step 4 on
+  // a crop folder of 100 characters, the Step 3 folder itself, whose run
+  // files DRUV would then rewrite. Locations of L characters give crop folder
+  // paths of L + 6 + the folder's length.
   struct Row {
+    const char* name;
+    int location_length;
     const char* crop;
     const char* folder;
-    const char* last_part;
+    int step;
+    bool accepted;
   };
+  const char* late = "Pome/stone fruit, late applns";  // folder of 28 characters
+  const char* late_folder = "pome_stone_fruit_late_applns";
   const Row rows[] = {
-      {"Pome/stone fruit, late applns", "Pome_stone_fruit_late_applns", "step4"},
-      {"Pome/stone fruit, early applns", "Pome_stone_fruit_early_applns", "step"},
+      {"Step 3, 100 characters", 66, late, late_folder, 1, true},
+      {"Step 3, 101 characters", 67, late, late_folder, 1, false},
+      {"Step 4, 94 + 6 characters", 60, late, late_folder, 2, true},
+      {"Step 4, 95 + 6 characters", 61, late, late_folder, 2, false},
+      {"Step 4 on a crop folder of 100 characters", 66, late, late_folder, 2, false},
+      // Crop folders of 114 and 115 characters, where the Step 4 folder
+      // would have been cut at 120.
+      {"Step 4, 114 + 6 characters", 80, late, late_folder, 2, false},
+      {"Step 4, 115 + 6 characters", 80, "Pome/stone fruit, early applns", "pome_stone_fruit_early_applns",
+       2, false},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.crop);
+    SCOPED_TRACE(row.name);
+    const std::string head = "C:\\LONG\\";
+    const std::string location = head + std::string(static_cast<size_t>(row.location_length) - head.size(), 'q');
     ImportTree t;
     t.WriteProjects({{"Long", location}});
     VskSpec vsk;
     vsk.crop = row.crop;
     t.WriteCrop(location, row.folder, vsk);
-    std::string lower = row.folder;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string crop_dir = location + "\\vask\\" + lower;
-    const std::string dir = crop_dir + "\\" + row.last_part;
-    ASSERT_EQ(dir.size(), 120u);
-    const RunResult run = t.Run(ImportSteps(1, 2));
+    const std::string crop_dir = location + "\\vask\\" + row.folder;  // as the import spells it
+    const std::string dir = crop_dir + (row.step == 2 ? "\\step4" : "");
+    const std::string folder = location + "\\VASK\\" + row.folder;  // as it was made
+
+    // What an earlier Step 3 run left in the crop folder.
+    const std::vector<std::pair<std::string, std::string>> step3 = {
+        {"MASTER.WQX", "step 3 master\r\n"}, {"JOV.TXT", "step 3 report\r\n"},
+        {"R1VASK.SCN", "step 3 scenario\r\n"}, {"R1C1VASK.ACN", "step 3 results\r\n"}};
+    if (!row.accepted)
+      for (const auto& [name, content] : step3) t.tree().Write(folder + "\\" + name, content);
+
+    const RunResult run = t.Run(ImportSteps(1, row.step));
     ExpectStillWaiting(run);
-    EXPECT_TRUE(MessageTexts(run.log).empty());
-    EXPECT_EQ(SpawnedArgv(run.log), (std::vector<std::vector<std::string>>{{"DRUV.exe", "on4"}}));
-    EXPECT_EQ(t.DebugFile(), dir + "\r\n");
-    EXPECT_EQ(MainDirPuts(run.log).back(), dir);
-    EXPECT_EQ(t.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), ImportTree::ImportedCurdir(dir.substr(0, 100)));
-    const fs::path folder = t.tree().Host(location + "\\VASK\\" + row.folder + "\\" + row.last_part);
-    const std::vector<std::string> master = FileRecords(folder / "MASTER.WQX");
-    ASSERT_GE(master.size(), 5u);
-    // Both rows are crop number 13, the input generator's "Pome/stone fruit".
-    EXPECT_EQ(master[2].substr(17 + 20 + 4 + 15),
-              std::string(6, '\0') + Padded("Pome/stone fruit", 21) + Padded("", 8));
-    EXPECT_EQ(master[4], "CROP           : 13 1");
-    EXPECT_TRUE(fs::exists(folder / "JOV.TXT"));
+    if (row.accepted) {
+      EXPECT_TRUE(MessageTexts(run.log).empty());
+      EXPECT_EQ(t.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), ImportTree::ImportedCurdir(dir));
+      EXPECT_EQ(MainDirPuts(run.log).back(), dir);
+      EXPECT_TRUE(t.tree().Exists(folder + (row.step == 2 ? "\\step4" : "") + "\\MASTER.WQX"));
+      EXPECT_EQ(t.Started("DRUV.exe"),
+                std::string(row.step == 2 ? "DRUV.exe on4\n" : "DRUV.exe on3\n") + ImportTree::ImportedCurdir(dir));
+      continue;
+    }
+    EXPECT_EQ(MessageTexts(run.log),
+              (std::vector<std::string>{"The project directory " + dir + " has " + std::to_string(dir.size()) +
+                                        " characters; CURDIR.INI and the shell keep at most 100.  The project "
+                                        "was not imported."}));
+    EXPECT_TRUE(SpawnedArgv(run.log).empty());
+    EXPECT_EQ(MainDirPuts(run.log), std::vector<std::string>{std::string(kStartDir)});  // start-up only
+    EXPECT_EQ(t.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), ImportTree::StartCurdir());
+    EXPECT_FALSE(t.tree().Exists(folder + "\\step4"));
+    EXPECT_FALSE(t.HasDebugFile());
+    for (const auto& [name, content] : step3) EXPECT_EQ(t.tree().Read(folder + "\\" + name), content) << name;
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(t.tree().Host(folder))) ++files;
+    EXPECT_EQ(files, step3.size() + 1);  // and VASK.VSK: nothing made beside them
   }
-}
-
-TEST_F(ImportRunTest, ALongProjectDirectoryIsKeptAsItsFirst100Characters) {
-  // An 80-character location: the crop folder path has 80 + 6 + 17 = 103
-  // characters; MASTER.WQX goes into it, the shell keeps the first 100.
-  const std::string location = "C:\\LONG_PROJECT_FOLDERS\\" + std::string(56, 'p');
-  ASSERT_EQ(location.size(), 80u);
-  t_.WriteProjects({{"Long", location}});
-  VskSpec vsk;
-  vsk.crop = "Vines, late applns";
-  t_.WriteCrop(location, "Vines_late_applns", vsk);
-  const std::string full = location + "\\vask\\vines_late_applns";
-  const std::string kept = full.substr(0, 100);
-  ASSERT_EQ(kept, location + "\\vask\\vines_late_app");
-  // The cut folder holds a project and a scenario file, so that the options
-  // dialog can start the grapher there and publish the kept directory.
-  t_.tree().Write(location + "\\VASK\\vines_late_app\\keep.wqx", "");
-  t_.tree().Write(location + "\\VASK\\vines_late_app\\r1.scn", "");
-
-  const RunResult run = t_.Run(ImportSteps());
-  ExpectStillWaiting(run);
-  EXPECT_TRUE(MessageTexts(run.log).empty());
-  EXPECT_EQ(MainDirPuts(run.log).back(), full);  // the import shows the whole path
-  EXPECT_EQ(t_.tree().Read("C:\\BLENK\\VASK\\CURDIR.INI"), ImportTree::ImportedCurdir(full));
-
-  // In a second run the options dialog starts the grapher in the directory
-  // the shell kept and publishes it as 120 characters.
-  const RunResult again = t_.Run(ImportSteps() + "push 101 1006\npush 102 1008\n");
-  ExpectStillWaiting(again);
-  EXPECT_TRUE(MessageTexts(again.log).empty());
-  EXPECT_EQ(MainDirPuts(again.log).back(), kept);
-  EXPECT_EQ(t_.Started("K5M.exe"),
-            "K5M.exe \n" + Padded(kept, 120) + "\r\n" + Padded(kImportVersion, 35) + "\r\n");
-
-  // "Vines, late applns" is crop number 25, the input generator's "Vines".
-  const std::vector<std::string> master =
-      FileRecords(t_.tree().Host(location + "\\VASK\\Vines_late_applns\\MASTER.WQX"));
-  ASSERT_GE(master.size(), 5u);
-  EXPECT_EQ(master[2].substr(17 + 20 + 4 + 15), std::string(6, '\0') + Padded("Vines", 21) + Padded("", 8));
-  EXPECT_EQ(master[4], "CROP           : 25 1");
 }
 
 TEST_F(ImportRunTest, MethodTextsAreComparedExactly) {

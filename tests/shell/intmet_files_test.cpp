@@ -265,8 +265,30 @@ TEST_F(IntmetRunTest, RefusesMetFilesItCannotUse) {
   std::string nineteen_and_a_half = Lines(CalendarYears(20));
   nineteen_and_a_half.resize(nineteen_and_a_half.size() / 40 * 39);
   nineteen_and_a_half.resize(nineteen_and_a_half.rfind("\r\n") + 2);
+  // Ten years, then blank records: they never close the eleventh year.
+  std::vector<std::string> blank_tail = CalendarYears(10);
+  blank_tail.insert(blank_tail.end(), 367, "");
+  const std::string blank_records = Lines(blank_tail);
+  // A header, then 367 days without a 31 December.
+  std::vector<std::string> long_year = {"* station"};
+  for (int r = 2; r <= 29; ++r) long_year.push_back("* header");
+  for (int d = 1; d <= 367; ++d) long_year.push_back(MetRecord(1, 1, 75, "0.00"));
+  const std::string no_year_end = Lines(long_year);
+  std::vector<std::string> many_years;
+  for (int y = 1; y <= 67; ++y) {
+    many_years.push_back(MetRecord(1, 1, y, "0.00"));
+    many_years.push_back(MetRecord(12, 31, y, "0.00"));
+  }
+  const std::string years_67 = Lines(many_years);
   const std::vector<Row> rows = {
       {"missing", nullptr, "Met file " + path + " of scenario R2 does not exist."},
+      {"blank records", blank_records.c_str(),
+       "Met file " + path + " of scenario R2 cannot be used: record 3654 of R2.MET is blank."},
+      {"a year without its 31 December", no_year_end.c_str(),
+       "Met file " + path + " of scenario R2 cannot be used: record 396 of R2.MET is day 367 of year 1; a "
+       "year ends with its record of 31 December."},
+      {"67 years", years_67.c_str(),
+       "Met file " + path + " of scenario R2 holds more than 66 years: record 133 of R2.MET begins year 67."},
       {"empty", "", "Met file " + path + " of scenario R2 holds no weather records."},
       {"five years", five_years.c_str(),
        "Met file " + path + " of scenario R2 holds 5 complete years; the timing rules need 20."},

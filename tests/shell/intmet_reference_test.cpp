@@ -197,64 +197,132 @@ Case RandomCase(std::mt19937& rng, int index) {
   return c;
 }
 
+/// Runs the search and the transcription on one case and compares them.
+/// Returns 1 when both ran to the end, 0 when both gave up.
+int Compare(const Case& cs, const MetPrecipitation& met, const std::string& what) {
+  const auto s = static_cast<size_t>(cs.scenario);
+  TimingRecords records;
+  records.i1scen[s] = 1;
+  records.i1prop = cs.n;
+  records.int01[s] = {cs.first, cs.last, cs.interval};
+  // Earlier values: application years a day 0 leaves alone.
+  for (auto& per_app : records.ay) per_app[s] = 90;
+  shell::TimingTables tables;
+  // Emergence as day and month: every E from 1 to 365 has one; others are
+  // given through day numbers in January.
+  tables.emergence_day[s] = cs.emergence;
+  tables.emergence_month[s] = 1;
+  std::array<const MetPrecipitation*, shell::kTimingScenarios> met_of{};
+  met_of[s] = &met;
+  std::vector<std::pair<std::string, int>> lines;
+  const shell::DebugSink sink = [&](std::string_view label, int32_t value) {
+    lines.emplace_back(std::string(label), value);
+  };
+  const shell::TimingResult result = shell::RunTimingRules(tables, met_of, records, sink);
+
+  Transcription plain;
+  plain.met = &met;
+  plain.n = cs.n;
+  plain.first = cs.first;
+  plain.last = cs.last;
+  plain.interval = cs.interval;
+  plain.emergence = cs.emergence;
+  plain.scenario = cs.scenario;
+  plain.ay.fill(90);
+  const int outcome = plain.Run();
+
+  EXPECT_EQ(result.ok, outcome != kNoEnd) << what << ": " << result.message;
+  if (!result.ok || outcome == kNoEnd) return 0;
+  for (size_t c = 0; c < shell::kMaxApplications; ++c) {
+    EXPECT_EQ(records.jd[s][c], plain.jd[c]) << what << ", application " << c + 1;
+    EXPECT_EQ(records.ay[c][s], plain.ay[c]) << what << ", application " << c + 1;
+    if (records.jd[s][c] != plain.jd[c] || records.ay[c][s] != plain.ay[c]) break;
+  }
+  EXPECT_EQ(records.dae[s], plain.dae) << what;
+  EXPECT_EQ(lines, plain.debug) << what;
+  return 1;
+}
+
+std::string Describe(int index, const Case& cs) {
+  return "case " + std::to_string(index) + ": n " + std::to_string(cs.n) + ", window " +
+         std::to_string(cs.first) + ".." + std::to_string(cs.last) + ", MI " +
+         std::to_string(cs.interval) + ", E " + std::to_string(cs.emergence);
+}
+
 TEST(TimingReference, SearchAgreesWithAPlainTranscription) {
   std::mt19937 rng(20240917);
   int compared = 0, refused = 0;
   for (int index = 0; index < 200; ++index) {
     const Case cs = RandomCase(rng, index);
     const MetPrecipitation met = RandomWeather(rng, cs.wet_share, cs.negatives);
-    const auto s = static_cast<size_t>(cs.scenario);
-
-    TimingRecords records;
-    records.i1scen[s] = 1;
-    records.i1prop = cs.n;
-    records.int01[s] = {cs.first, cs.last, cs.interval};
-    // Earlier values: application years a day 0 leaves alone.
-    for (auto& per_app : records.ay) per_app[s] = 90;
-    shell::TimingTables tables;
-    // Emergence as day and month: every E from 1 to 365 has one; others are
-    // given through day numbers in January.
-    tables.emergence_day[s] = cs.emergence;
-    tables.emergence_month[s] = 1;
-    std::array<const MetPrecipitation*, shell::kTimingScenarios> met_of{};
-    met_of[s] = &met;
-    std::vector<std::pair<std::string, int>> lines;
-    const shell::DebugSink sink = [&](std::string_view label, int32_t value) {
-      lines.emplace_back(std::string(label), value);
-    };
-    const shell::TimingResult result = shell::RunTimingRules(tables, met_of, records, sink);
-
-    Transcription plain;
-    plain.met = &met;
-    plain.n = cs.n;
-    plain.first = cs.first;
-    plain.last = cs.last;
-    plain.interval = cs.interval;
-    plain.emergence = cs.emergence;
-    plain.scenario = cs.scenario;
-    plain.ay.fill(90);
-    const int outcome = plain.Run();
-
-    const std::string what = "case " + std::to_string(index) + ": n " + std::to_string(cs.n) +
-                             ", window " + std::to_string(cs.first) + ".." +
-                             std::to_string(cs.last) + ", MI " + std::to_string(cs.interval) +
-                             ", E " + std::to_string(cs.emergence);
-    ASSERT_EQ(result.ok, outcome != kNoEnd) << what << ": " << result.message;
-    if (!result.ok) {
-      ++refused;
-      continue;
-    }
-    ++compared;
-    for (size_t c = 0; c < shell::kMaxApplications; ++c) {
-      ASSERT_EQ(records.jd[s][c], plain.jd[c]) << what << ", application " << c + 1;
-      ASSERT_EQ(records.ay[c][s], plain.ay[c]) << what << ", application " << c + 1;
-    }
-    EXPECT_EQ(records.dae[s], plain.dae) << what;
-    EXPECT_EQ(lines, plain.debug) << what;
+    const int both = Compare(cs, met, Describe(index, cs));
+    if (::testing::Test::HasFailure()) return;
+    compared += both;
+    refused += 1 - both;
   }
   // Both kinds of outcome must have been met for the comparison to mean much.
   EXPECT_GT(compared, 0);
   EXPECT_GT(refused, 0);
+}
+
+/// Weather of one complete year and a part of a second (two years searched,
+/// the second a leap year), `rain(t)` on day t counted from 1 January 1975.
+MetPrecipitation WeatherOf(float (*rain)(int t)) {
+  MetPrecipitation met;
+  int t = 0;
+  for (int y = 1; y <= 2; ++y) {
+    const int length = y == 2 ? 200 : 365;
+    for (int d = 1; d <= length; ++d, ++t) {
+      const bool last = d == length && y < 2;
+      shell::AddMetRecord(met, last ? 12 : 1, last ? 31 : 1, rain(t));
+    }
+  }
+  return met;
+}
+
+// The weathers that cost the search most: none at all (every cycle up to the
+// forced one fails), drizzle whose wet sum needs almost the widest period,
+// days that turn wet one per cycle, sums stuck at exactly 1.0 cm, and a
+// negative day that stops the sums from growing.
+float NoRain(int) { return 0.0f; }
+float Drizzle(int) { return 0.0027f; }
+float LightDrizzle(int) { return 0.002f; }
+float ShowerEvery97Days(int t) { return t % 97 == 96 ? 1.5f : 0.0f; }
+float ShowersGrowingApart(int t) {
+  // Showers after 1, 3, 6, 10, ... days: a day turns wet at a period that
+  // grows with its distance to the next shower.
+  for (int k = 1, at = 0; at <= t; at += ++k)
+    if (at == t) return 1.2f;
+  return 0.0f;
+}
+float HalvesThatStickAtC(int t) { return t % 40 < 2 ? 0.5f : (t % 40 == 30 ? 0.7f : 0.0f); }
+float DrizzleWithANegativeDay(int t) { return t % 150 == 7 ? -0.3f : 0.004f; }
+
+TEST(TimingReference, SearchAgreesOnTheWidestWindowsAndTheCostliestWeather) {
+  struct Weather {
+    const char* name;
+    float (*rain)(int);
+  };
+  const Weather weathers[] = {{"no rain", NoRain},
+                              {"drizzle", Drizzle},
+                              {"light drizzle", LightDrizzle},
+                              {"a shower every 97 days", ShowerEvery97Days},
+                              {"showers growing apart", ShowersGrowingApart},
+                              {"halves that stick at C", HalvesThatStickAtC},
+                              {"drizzle with a negative day", DrizzleWithANegativeDay}};
+  // Windows a year long (1 to 1, over the year's end, from day 0, from day
+  // 366, written in the next year), each with two or three applications.
+  const Case windows[] = {{2, 1, 366, 40, 91, 0, false, 0},   {3, 300, 664, 60, 91, 0, false, 1},
+                          {2, 0, 365, 150, 91, 0, false, 2},  {2, 366, 731, 100, 91, 0, false, 3},
+                          {3, 100, 465, 0, 91, 0, false, 3},  {1, 59, 424, 0, 70, 0, false, 0}};
+  int index = 0;
+  for (const Weather& weather : weathers) {
+    const MetPrecipitation met = WeatherOf(weather.rain);
+    for (const Case& cs : windows) {
+      Compare(cs, met, std::string(weather.name) + ", " + Describe(index++, cs));
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 }  // namespace
