@@ -37,12 +37,15 @@ struct Day {
   std::array<float, 11> v{};
 };
 
-void ReadDay(common::UnitTable& u, int nchem, Day& d) {
+/// The items of a day record, read into `d` by every ReadDay.
+InList DayItems(int nchem, Day& d) {
   InList in;
   in >> d.year >> d.month >> d.day;
   in.Section(d.v.data(), 5 + 2 * nchem);
-  u.Read(kDailyUnit, Formats().day, in);
+  return in;
 }
+
+void ReadDay(common::UnitTable& u, const InList& items) { u.Read(kDailyUnit, Formats().day, items); }
 
 /// Day elements 1..10 of a record: W(1..3), X/Y of each compound, Z.
 /// Elements of absent compounds are flagged false and left alone.
@@ -92,8 +95,9 @@ void ReadDailySeries(GrapherState& st) {
 
   // Search: days before the start month are read and dropped.
   Day d;
+  const InList day_items = DayItems(nchem, d);
   do {
-    ReadDay(u, nchem, d);
+    ReadDay(u, day_items);
   } while (d.year != st.startyear || d.month != st.startmonth);
   int n = 1, slot = 1, dslot = 1, month = d.month;
   StoreDay(st, d, n, slot, dslot);
@@ -105,7 +109,7 @@ void ReadDailySeries(GrapherState& st) {
   for (;;) {
     const bool was_stop = d.year == stop_year && d.month == st.startmonth && d.day == stop_day;
     if (n == kMaxDays) break;
-    ReadDay(u, nchem, d);
+    ReadDay(u, day_items);
     if (d.month != month) {
       ++slot;
       dslot = 1;

@@ -22,6 +22,7 @@ struct TableFormats {
   RecordFormat mass_row = RecordFormat::Parse("A2,1X,A7,1X,7G10.4");
   RecordFormat hydro_row = RecordFormat::Parse("A2,1X,A7,1X,5(G10.4,1X)");
   RecordFormat blank_pair = RecordFormat::Parse("/");
+  RecordFormat text = RecordFormat::Parse("A");  // a text of any length as it stands
 };
 
 const TableFormats& Formats() {
@@ -62,10 +63,7 @@ void WriteAll(GrapherState& st, const RecordFormat& format, const OutList& items
 
 /// Writes literal records, each as it stands (trailing blanks included).
 void WriteTexts(GrapherState& st, std::initializer_list<std::string_view> texts) {
-  for (std::string_view text : texts) {
-    const RecordFormat format = RecordFormat::Parse("A" + std::to_string(text.size()));
-    WriteAll(st, format, OutList() << text);
-  }
+  for (std::string_view text : texts) WriteAll(st, Formats().text, OutList() << text);
 }
 
 /// Twenty rows: for each k, compound 1's row, then 2's, then 3's.

@@ -1,10 +1,10 @@
 // The busiest page of the grapher: twelve daily panels of 31 bars, each with
 // its axes and scales, standing bars and a second group of hanging bars.
-// Measured: building the display list, painting it into a raster image,
-// encoding it as an enhanced metafile, and the whole redraw. The counter
-// "of_16ms" is the time per iteration as a share of one frame at 60 Hz (a
-// plain ratio; the library prints it with a time suffix because it is an
-// inverted rate).
+// Measured in wall time: building the display list, painting it into a
+// raster image, encoding it as an enhanced metafile, and the whole redraw.
+// The counter "of_16ms" is the time per iteration as a share of one frame at
+// 60 Hz (a plain ratio; the library prints it with a time suffix because it
+// is an inverted rate).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -91,7 +91,7 @@ void BM_BuildDisplayList(benchmark::State& state) {
   state.counters["primitives"] = static_cast<double>(g.screen().size());
   SetBudget(state);
 }
-BENCHMARK(BM_BuildDisplayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDisplayList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaintRaster(benchmark::State& state) {
   kit::Graphics g;
@@ -103,7 +103,12 @@ void BM_PaintRaster(benchmark::State& state) {
   }
   SetBudget(state);
 }
-BENCHMARK(BM_PaintRaster)->Args({1280, 960})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRaster)
+    ->Args({1280, 960})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_EncodeMetafile(benchmark::State& state) {
   kit::Graphics g;
@@ -117,7 +122,7 @@ void BM_EncodeMetafile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
   SetBudget(state);
 }
-BENCHMARK(BM_EncodeMetafile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeMetafile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A redraw as the window sees it: the view draws again, the window paints.
 void BM_RedrawOnScreen(benchmark::State& state) {
@@ -129,7 +134,7 @@ void BM_RedrawOnScreen(benchmark::State& state) {
   }
   SetBudget(state);
 }
-BENCHMARK(BM_RedrawOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

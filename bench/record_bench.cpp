@@ -1,6 +1,7 @@
 // Formatted record writing and reading through the record-file layer, with
 // the layouts of the annual result files (6E12.4, 13E12.4) and the daily
-// series record. Reports records per second (items_per_second).
+// series record. Reports records per second of wall time (items_per_second),
+// as the peer program measures its own.
 //
 //   record_bench [--benchmark_...]      temporary files go to $TMPDIR or /tmp
 #include <benchmark/benchmark.h>
@@ -123,9 +124,11 @@ void ReadRecords(benchmark::State& state, const Layout& layout) {
 int main(int argc, char** argv) {
   for (const Layout& layout : kLayouts) {
     benchmark::RegisterBenchmark((std::string("write_") + layout.name).c_str(),
-                                 [&layout](benchmark::State& s) { WriteRecords(s, layout); });
+                                 [&layout](benchmark::State& s) { WriteRecords(s, layout); })
+        ->UseRealTime();
     benchmark::RegisterBenchmark((std::string("read_") + layout.name).c_str(),
-                                 [&layout](benchmark::State& s) { ReadRecords(s, layout); });
+                                 [&layout](benchmark::State& s) { ReadRecords(s, layout); })
+        ->UseRealTime();
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

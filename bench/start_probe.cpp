@@ -4,6 +4,12 @@
 //     seconds from the start of PROGRAM until its first top-level window is
 //     mapped on the X display of $DISPLAY; then the program is ended.
 //     Prints: <seconds> <peak resident KiB>
+//   start_probe paint -- PROGRAM [ARGS...]
+//     seconds from the start of PROGRAM until the first paint of a top-level
+//     window of it that shows something (an area of more than one colour:
+//     the server clearing a fresh window to its background does not count),
+//     seen through the X damage extension; then the program is ended.
+//     Prints: <seconds to the paint> <peak resident KiB> <seconds to the map>
 //   start_probe rss -- PROGRAM [ARGS...]
 //     runs PROGRAM to its end. Prints: <exit status> <peak resident KiB>
 //
@@ -16,12 +22,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 extern char** environ;
@@ -31,7 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int Usage() {
-  std::fprintf(stderr, "usage: start_probe window|rss -- PROGRAM [ARGS...]\n");
+  std::fprintf(stderr, "usage: start_probe window|paint|rss -- PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -106,11 +114,113 @@ int Window(char** argv) {
   return 0;
 }
 
+/// Whether the rectangle of `window` holds more than one pixel value.
+bool ShowsSomething(xcb_connection_t* c, xcb_window_t window, const xcb_rectangle_t& area) {
+  if (area.width == 0 || area.height == 0) return false;
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, area.x, area.y, area.width, area.height, ~0u),
+      nullptr);
+  if (!image) return false;
+  const uint8_t* data = xcb_get_image_data(image);
+  const int n = xcb_get_image_data_length(image);
+  const int bytes = image->depth > 16 ? 4 : image->depth > 8 ? 2 : 1;
+  bool varied = false;
+  for (int i = bytes; i + bytes <= n && !varied; i += bytes) varied = std::memcmp(data, data + i, bytes) != 0;
+  // START_PROBE_SAVE=FILE keeps the painted area as a PPM image, to see what
+  // the time was taken of.
+  const char* save = std::getenv("START_PROBE_SAVE");
+  if (varied && save && bytes == 4 && n >= area.width * area.height * 4) {
+    if (std::FILE* f = std::fopen(save, "wb")) {
+      std::fprintf(f, "P6\n%d %d\n255\n", area.width, area.height);
+      for (int i = 0; i < area.width * area.height; ++i) {
+        const uint8_t rgb[3] = {data[4 * i + 2], data[4 * i + 1], data[4 * i]};
+        std::fwrite(rgb, 1, 3, f);
+      }
+      std::fclose(f);
+    }
+  }
+  std::free(image);
+  return varied;
+}
+
+int Paint(char** argv) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "start_probe: cannot open the display\n");
+    return 2;
+  }
+  const xcb_query_extension_reply_t* damage_ext = xcb_get_extension_data(c, &xcb_damage_id);
+  if (!damage_ext || !damage_ext->present) {
+    std::fprintf(stderr, "start_probe: the display has no damage extension\n");
+    return 2;
+  }
+  std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+  const uint8_t damage_notify = damage_ext->first_event + XCB_DAMAGE_NOTIFY;
+  // Windows created and mapped as children of the root window are reported
+  // to us; each gets a damage object as soon as it exists, long before the
+  // program can paint into it.
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_request_check(c, xcb_change_window_attributes_checked(c, screen->root, XCB_CW_EVENT_MASK, &mask));
+
+  pid_t pid = 0;
+  const Clock::time_point t0 = Clock::now();
+  if (!Spawn(argv, pid)) return 2;
+  double mapped = -1, painted = -1;
+  std::map<xcb_damage_damage_t, xcb_window_t> watched;
+  const Clock::time_point deadline = t0 + std::chrono::seconds(30);
+  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+  while (painted < 0 && Clock::now() < deadline) {
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+      const double now = std::chrono::duration<double>(Clock::now() - t0).count();
+      const uint8_t type = ev->response_type & 0x7f;
+      if (type == XCB_CREATE_NOTIFY) {
+        const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(ev);
+        if (!e->override_redirect && e->parent == screen->root) {
+          const xcb_damage_damage_t d = xcb_generate_id(c);
+          xcb_damage_create(c, d, e->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+          watched[d] = e->window;
+          xcb_flush(c);
+        }
+      } else if (type == XCB_MAP_NOTIFY) {
+        if (!reinterpret_cast<xcb_map_notify_event_t*>(ev)->override_redirect && mapped < 0) mapped = now;
+      } else if (type == damage_notify && painted < 0) {
+        const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(ev);
+        if (watched.count(e->damage) && ShowsSomething(c, e->drawable, e->area)) {
+          painted = now;
+        } else {
+          xcb_damage_subtract(c, e->damage, XCB_NONE, XCB_NONE);  // report the next paint
+          xcb_flush(c);
+        }
+      }
+      std::free(ev);
+    }
+    if (painted >= 0) break;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      std::fprintf(stderr, "start_probe: %s ended before it painted a window\n", argv[0]);
+      return 3;
+    }
+    poll(&pfd, 1, 20);
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  const long kib = Reap(pid, status);
+  xcb_disconnect(c);
+  if (painted < 0) {
+    std::fprintf(stderr, "start_probe: no painted window of %s within 30 s\n", argv[0]);
+    return 3;
+  }
+  std::printf("%.6f %ld %.6f\n", painted, kib, mapped);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4 || std::strcmp(argv[2], "--") != 0) return Usage();
   if (std::strcmp(argv[1], "window") == 0) return Window(argv + 3);
+  if (std::strcmp(argv[1], "paint") == 0) return Paint(argv + 3);
   if (std::strcmp(argv[1], "rss") == 0) return Rss(argv + 3);
   return Usage();
 }

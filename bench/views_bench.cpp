@@ -2,9 +2,11 @@
 // demo result set, against one frame at 60 Hz (16 ms):
 //   BM_ViewToDisplayList/V   the view routine drawing its page into the
 //                            display list (headless kit, screen device)
-//   BM_ViewToRaster/V        the same, then the page painted into a
-//                            1280 x 960 raster image, as the window repaints
-// The counter "of_16ms" is the time of one redraw as a share of the frame.
+//   BM_ViewToRaster/V/W/H    the same, then the page painted into a W x H
+//                            raster image (1280 x 960, 1920 x 1080 and
+//                            3840 x 2160), as the window repaints
+// Times are wall times. The counter "of_16ms" is the time of one redraw as a
+// share of the frame.
 //
 // The result set is made by tools/mkdemo (--with-results --years 60) in a
 // temporary folder, and the grapher starts on it as k5m does (start-up,
@@ -132,19 +134,28 @@ void BM_ViewToDisplayList(benchmark::State& state) {
   state.counters["primitives"] = static_cast<double>(g.Screen().size());
   SetBudget(state);
 }
-BENCHMARK(BM_ViewToDisplayList)->DenseRange(1, kViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewToDisplayList)->DenseRange(1, kViews)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ViewToRaster(benchmark::State& state) {
   Grapher& g = TheGrapher();
   const int v = static_cast<int>(state.range(0));
+  const QSize size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   for (auto _ : state) {
     g.Draw(v);
-    QImage img = kit::qt::RenderDisplayList(g.Screen(), QSize(1280, 960));
+    QImage img = kit::qt::RenderDisplayList(g.Screen(), size);
     benchmark::DoNotOptimize(img.constBits());
   }
   SetBudget(state);
 }
-BENCHMARK(BM_ViewToRaster)->DenseRange(1, kViews)->Unit(benchmark::kMillisecond);
+
+void RasterSizes(benchmark::internal::Benchmark* b) {
+  for (int v = 1; v <= kViews; ++v) {
+    b->Args({v, 1280, 960});
+    b->Args({v, 1920, 1080});
+    b->Args({v, 3840, 2160});
+  }
+}
+BENCHMARK(BM_ViewToRaster)->Apply(RasterSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -14,6 +14,21 @@
 
 namespace common::detail {
 
+inline bool IsRealItem(EditItem::Kind kind) {
+  return kind == EditItem::Kind::kExponent || kind == EditItem::Kind::kFixed || kind == EditItem::Kind::kGeneral;
+}
+
+/// A real through an F, E or G item.
+inline void WriteReal(std::string& out, const Op& op, float real) {
+  switch (op.kind) {
+    case EditItem::Kind::kFixed: return WriteFixed(out, real, op.width, op.decimals);
+    case EditItem::Kind::kExponent:
+      if (op.decimals < 1) throw std::invalid_argument("record format: Ew.0 has no digits to write");
+      return WriteExponent(out, real, op.width, op.decimals);
+    default: return WriteGeneral(out, real, op.width, op.decimals);
+  }
+}
+
 inline void WriteValue(std::string& out, const Op& op, const OutList::Value& value) {
   using Kind = EditItem::Kind;
   if (op.kind == Kind::kText) {
@@ -36,13 +51,7 @@ inline void WriteValue(std::string& out, const Op& op, const OutList::Value& val
   } else {
     throw std::invalid_argument("record format: a text given for a numeric item");
   }
-  switch (op.kind) {
-    case Kind::kFixed: return WriteFixed(out, real, op.width, op.decimals);
-    case Kind::kExponent:
-      if (op.decimals < 1) throw std::invalid_argument("record format: Ew.0 has no digits to write");
-      return WriteExponent(out, real, op.width, op.decimals);
-    default: return WriteGeneral(out, real, op.width, op.decimals);
-  }
+  WriteReal(out, op, real);
 }
 
 /// Writes the items through the format. Sink: std::string& Record() gives the
@@ -82,8 +91,19 @@ void EmitRecords(const RecordFormat& format, const OutList& list, Sink& sink) {
         if (pending) out->append(pending, ' '), pending = 0;
         out->append(format.literal(op));
         break;
-      default:
-        for (int r = 0; r < op.repeat; ++r) {
+      default: {
+        int r = 0;
+        if (IsRealItem(op.kind)) {
+          // A run of reals, the usual record of a result file, written
+          // without the dispatch on each value's type.
+          for (; r < op.repeat && vi < nv; ++r, ++vi) {
+            const float* f = std::get_if<float>(&values[vi]);
+            if (!f) break;
+            if (pending) out->append(pending, ' '), pending = 0;
+            WriteReal(*out, op, *f);
+          }
+        }
+        for (; r < op.repeat; ++r) {
           if (vi >= nv) {
             sink.EndRecord();
             return;
@@ -92,6 +112,7 @@ void EmitRecords(const RecordFormat& format, const OutList& list, Sink& sink) {
           WriteValue(*out, op, values[vi++]);
         }
         break;
+      }
     }
   }
 }
@@ -174,12 +195,26 @@ IoStatus ParseWith(const RecordFormat& format, const InList& list, Source& sourc
       case Kind::kLiteral:
         pos += format.literal(op).size();  // a literal read passes over its columns
         break;
-      default:
-        for (int r = 0; r < op.repeat; ++r) {
+      default: {
+        int r = 0;
+        if (IsRealItem(op.kind)) {
+          // A run of reals into real variables, the usual record of a result
+          // file, converted without the dispatch on each target's type.
+          const size_t w = static_cast<size_t>(op.width);
+          for (; r < op.repeat && ti < nt; ++r, ++ti) {
+            float* const* f = std::get_if<float*>(&targets[ti]);
+            if (!f) break;
+            const std::string_view field = pos < record.size() ? record.substr(pos, w) : std::string_view();
+            pos += w;
+            if (!ReadReal(field, op.decimals, **f)) return IoStatus::kError;
+          }
+        }
+        for (; r < op.repeat; ++r) {
           if (ti >= nt) return IoStatus::kOk;
           if (!ReadValue(record, pos, op, targets[ti++])) return IoStatus::kError;
         }
         break;
+      }
     }
   }
 }

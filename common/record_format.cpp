@@ -1,5 +1,6 @@
 #include "common/record_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -336,12 +337,13 @@ struct FixedDigits {
   }
 };
 
-// Writes Fw.d; false (and nothing written) when it does not fit.
-bool TryFixed(std::string& out, float value, int w, int d) {
-  FixedDigits f(value, d);
-  const bool neg = std::signbit(value) && !f.IsZero();
-  const bool int_zero = f.int_len == 1 && f.text[0] == '0';
-  const int int_len = int_zero ? 0 : static_cast<int>(f.int_len);
+// The fixed form of rounded digits in w columns: the integer digits ("0"
+// alone when the value is below 1) and the decimals. False (and nothing
+// written) when it does not fit.
+bool PutFixedForm(std::string& out, bool neg, std::string_view int_digits, std::string_view decimals, int w) {
+  const bool int_zero = int_digits.size() == 1 && int_digits[0] == '0';
+  const int int_len = int_zero ? 0 : static_cast<int>(int_digits.size());
+  const int d = static_cast<int>(decimals.size());
   const int need = (neg ? 1 : 0) + int_len + 1 + d;
   if (need > w) return false;
   const bool lead_zero = int_zero && need < w;
@@ -351,17 +353,25 @@ bool TryFixed(std::string& out, float value, int w, int d) {
   // From the right: decimals, point, integer digits, sign.
   if (d > 0) {
     end -= d;
-    std::memcpy(end, f.text + f.int_len + 1, static_cast<size_t>(d));
+    std::memcpy(end, decimals.data(), static_cast<size_t>(d));
   }
   *--end = '.';
   if (int_len > 0) {
     end -= int_len;
-    std::memcpy(end, f.text, static_cast<size_t>(int_len));
+    std::memcpy(end, int_digits.data(), static_cast<size_t>(int_len));
   } else if (lead_zero) {
     *--end = '0';
   }
   if (neg) *--end = '-';
   return true;
+}
+
+// Writes Fw.d; false (and nothing written) when it does not fit.
+bool TryFixed(std::string& out, float value, int w, int d) {
+  FixedDigits f(value, d);
+  const bool neg = std::signbit(value) && !f.IsZero();
+  return PutFixedForm(out, neg, std::string_view(f.text, f.int_len),
+                      std::string_view(f.text + f.int_len + (d > 0 ? 1 : 0), static_cast<size_t>(d)), w);
 }
 
 // |value| rounded to d significant digits: value = 0.digits x 10^exp. Zero
@@ -507,21 +517,24 @@ void WriteExponent(std::string& out, float value, int w, int d) {
 
 void WriteGeneral(std::string& out, float value, int w, int d) {
   if (!std::isfinite(value)) return WriteSpecial(out, value, w);
-  int decimals;
   if (value == 0.0f) {
-    decimals = d - 1;
-  } else {
-    SignificantDigits s(value, d);
-    const int k = s.exp;
-    if (k < 0 || k > d) {
-      if (!detail::WriteExponentForm(out, std::signbit(value), std::string_view(s.digits, static_cast<size_t>(d)),
-                                     k, w))
-        Stars(out, w);
+    if (w > 4 && TryFixed(out, value, w - 4, d - 1)) {
+      out.append(4, ' ');
       return;
     }
-    decimals = d - k;
+    return Stars(out, w);
   }
-  if (w > 4 && TryFixed(out, value, w - 4, decimals)) {
+  SignificantDigits s(value, d);
+  const int k = s.exp;
+  const std::string_view digits(s.digits, static_cast<size_t>(d));
+  if (k < 0 || k > d) {
+    if (!detail::WriteExponentForm(out, std::signbit(value), digits, k, w)) Stars(out, w);
+    return;
+  }
+  // The fixed form with d - k decimals rounds at the same digit as the d
+  // significant ones: their digits serve it as they are, rounded once.
+  const std::string_view int_digits = k > 0 ? digits.substr(0, static_cast<size_t>(k)) : std::string_view("0");
+  if (w > 4 && PutFixedForm(out, std::signbit(value), int_digits, digits.substr(static_cast<size_t>(k)), w - 4)) {
     out.append(4, ' ');
     return;
   }
@@ -631,6 +644,27 @@ float DecimalToFloat(const char* digits, size_t n, long exp10, char* scratch, si
   return v;
 }
 
+// Four characters that are all digits, as their number (false otherwise):
+// one test and two multiplications instead of four steps of a loop.
+inline bool FourDigits(const char* p, uint64_t& value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  uint32_t x;
+  std::memcpy(&x, p, sizeof x);  // p[0] in the lowest byte
+  // Each byte 0x30 to 0x39: high nibble 3, and still 3 after adding 6.
+  if (((x & 0xF0F0F0F0u) | (((x + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u) return false;
+  x -= 0x30303030u;
+  x = (x * 10 + (x >> 8)) & 0x00FF00FFu;  // bytes 0 and 2: the two-digit pairs
+  value = (x & 0xFFu) * 100 + (x >> 16);
+  return true;
+}
+
+// Digits from p on into m; returns the first character that is not a digit.
+inline const char* ScanDigits(const char* p, const char* end, uint64_t& m) {
+  for (uint64_t four; end - p >= 4 && FourDigits(p, four); p += 4) m = m * 10000 + four;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p) m = m * 10 + digit;
+  return p;
+}
+
 constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // The shape nearly every field of a result file has, "  -0.1234E+03": leading
@@ -650,15 +684,13 @@ inline bool ReadPlainReal(std::string_view field, int d, float& value) {
   // Digits before the point, then the point and the digits after it.
   uint64_t m = 0;
   const char* const first = p;
-  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p)
-    m = m * 10 + digit;
+  p = ScanDigits(p, end, m);
   long mantissa = p - first;
   long frac = 0;
   const bool point = p < end && *p == '.';
   if (point) {
     const char* const after = ++p;
-    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - '0') < 10; ++p)
-      m = m * 10 + digit;
+    p = ScanDigits(p, end, m);
     frac = p - after;
     mantissa += frac;
   }

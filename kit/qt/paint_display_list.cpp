@@ -8,10 +8,22 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kit::qt {
 
 namespace {
+
+// Qt draws a text from its glyph cache only up to a pixel size (64 by
+// default) and from the glyph outlines above that, every time: a page's
+// titles on a 4K screen then cost more than the rest of the page. The limit
+// is read once, at the first text Qt draws anywhere in the process, so it is
+// raised when this code is loaded, before main; a limit set in the
+// environment stays as it is.
+[[maybe_unused]] const bool kGlyphCacheLimitRaised = [] {
+  ::setenv("QT_MAX_CACHED_GLYPH_SIZE", "256", 0);
+  return true;
+}();
 
 QColor ToQColor(std::uint32_t rgb) {
   return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

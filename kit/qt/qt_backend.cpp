@@ -324,12 +324,15 @@ class QtBackend final : public Backend {
 
   // --- dialogs -----------------------------------------------------------
 
+  // A program loads all its dialogs at start-up and shows few of them: the
+  // Qt window of a dialog is built from its model when it is first shown or
+  // asked for, and until then changes to the model need no window.
   void DialogLoaded(DialogModel& d) override {
     if (auto it = dialogs_.find(d.id()); it != dialogs_.end()) {
       delete it->second;
       dialogs_.erase(it);
     }
-    dialogs_[d.id()] = BuildDialog(d);
+    unbuilt_[d.id()] = &d;
   }
 
   void ShowDialog(DialogModel& d, int x, int y, int field) override {
@@ -350,15 +353,15 @@ class QtBackend final : public Backend {
   }
 
   void HideDialog(DialogModel& d) override {
-    if (DialogWindow* w = Window(d.id())) w->hide();
+    if (DialogWindow* w = Built(d.id())) w->hide();
   }
 
   void TitleChanged(DialogModel& d) override {
-    if (DialogWindow* w = Window(d.id())) w->setWindowTitle(Q(d.title));
+    if (DialogWindow* w = Built(d.id())) w->setWindowTitle(Q(d.title));
   }
 
   void FieldChanged(DialogModel& d, FieldModel& f) override {
-    DialogWindow* w = Window(d.id());
+    DialogWindow* w = Built(d.id());
     if (!w) return;
     auto it = w->widgets.find(f.id());
     if (it == w->widgets.end()) return;
@@ -484,8 +487,18 @@ class QtBackend final : public Backend {
 
   void ReportError(std::string_view text) override { kit_.Fail("graphics", text); }
 
-  /// The Qt window of a dialog (tests and the screenshot tool).
+  /// The Qt window of a loaded dialog, built now if it was not yet (also for
+  /// the tests and the screenshot tool).
   DialogWindow* Window(int id) {
+    if (DialogWindow* w = Built(id)) return w;
+    auto it = unbuilt_.find(id);
+    if (it == unbuilt_.end()) return nullptr;
+    DialogModel& d = *it->second;
+    unbuilt_.erase(it);
+    return dialogs_[id] = BuildDialog(d);
+  }
+  /// The Qt window of a dialog if it has been built.
+  DialogWindow* Built(int id) {
     auto it = dialogs_.find(id);
     return it == dialogs_.end() ? nullptr : it->second;
   }
@@ -803,6 +816,7 @@ class QtBackend final : public Backend {
   Canvas* canvas_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, DialogWindow*> dialogs_;
+  std::map<int, DialogModel*> unbuilt_;  // loaded, window not built yet
   std::map<int, ChildWindow*> children_;
   std::deque<Event> queue_;
 };
