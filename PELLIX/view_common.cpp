@@ -72,9 +72,9 @@ float RealMax(std::span<const float> values) {
   return m;
 }
 
-// The ladders compare in the order written; a value that fits no step
+// The scale tops compare in the order written; a value that fits no step
 // (including one that is not a number) keeps its own value.
-float LadderA(float m) {
+float PrecipitationScaleTop(float m) {
   if (m > 100.0f) return 150.0f;
   if (m >= 75.0f && m < 100.0f) return 100.0f;
   if (m >= 50.0f && m < 75.0f) return 75.0f;
@@ -89,7 +89,7 @@ float NextFiveAbove(float m) { return 5.0f * std::floor(m / 5.0f) + 5.0f; }
 float FiveAtOrBelow(float m) { return 5.0f * std::floor(m / 5.0f); }
 }  // namespace
 
-float LadderB(float m) {
+float StandingBarsScaleTop(float m) {
   if (m < 0.0f) return m;
   if (m < 25.0f) return NextFiveAbove(m);
   if (m < 30.0f) return m;
@@ -99,7 +99,7 @@ float LadderB(float m) {
   return m;
 }
 
-float LadderC(float m) {
+float HangingBarsScaleTop(float m) {
   if (m < 0.0f) return m;
   if (m < 100.0f) return NextFiveAbove(m);
   if (m == 100.0f) return 100.0f;
@@ -107,7 +107,7 @@ float LadderC(float m) {
   return m;
 }
 
-float ClampRule(float m) {
+float ScaleTopHeldBetween1000And5000(float m) {
   if (m < 0.0f) return m;
   if (m < 1000.0f) return 1000.0f;
   if (m <= 5000.0f) return m;

@@ -1,4 +1,4 @@
-// Pieces shared by the views: titles, subtitles, scale ladders and maxima.
+// Pieces shared by the views: titles, subtitles, scale tops and maxima.
 #pragma once
 
 #include <array>
@@ -40,14 +40,19 @@ std::string CropChemtextSubtitle(const GrapherState& st);
 /// Largest of the values, scanning from the first; 0 for an empty list.
 float RealMax(std::span<const float> values);
 
-/// Top of view 14's scale from its largest value.
-float LadderA(float m);
-/// Top of view 15's standing bars from 2.1 times the largest value.
-float LadderB(float m);
-/// Top of view 15's hanging bars from 2.1 times the largest value.
-float LadderC(float m);
-/// Top of the scale of views 16 and 17: held between 1000 and 5000.
-float ClampRule(float m);
+/// Top of view 14's precipitation scale from its largest value: the next of
+/// 50, 75, 100 and 150 from 25 up; below 25, and at exactly 100, the value.
+float PrecipitationScaleTop(float m);
+/// Top of the scale of view 15's standing bars from 2.1 times their largest
+/// value: the next multiple of 5 below 25, the value up to 30, the multiple
+/// of 5 at or below it up to 55, and 75 above 55.
+float StandingBarsScaleTop(float m);
+/// Top of the scale of view 15's hanging bars from 2.1 times their largest
+/// value: the next multiple of 5 below 100, 100 itself, and 150 above.
+float HangingBarsScaleTop(float m);
+/// Top of the scale of views 16 and 17: the largest value held between
+/// 1000 and 5000.
+float ScaleTopHeldBetween1000And5000(float m);
 /// The six y tick values 0, t, 2t, 3t, 4t, top with t = top / 5.
 std::array<float, 6> DailyTicks(float top);
 /// Days of month slot m as the daily panels show them (February always 28).

@@ -75,7 +75,7 @@ DailyView PreparePgprcp(const GrapherState& st) {
   DailyView v;
   v.iview = 14;
   const float m = LargestOfElement(st, 3);
-  const float top = LadderA(m);
+  const float top = PrecipitationScaleTop(m);
   DailyGroup g = Group(m, top, 0, top + 5.0f, 32);
   g.panels = ThreeByFour(st, {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15}, 3,
                          {31, 28, 31, 31, 30, 31, 30, 31, 30, 31, 28, 31});
@@ -87,7 +87,7 @@ DailyView PreparePgsedl(const GrapherState& st) {
   DailyView v;
   v.iview = 16;
   const float m = LargestOfElement(st, 1);
-  const float top = ClampRule(m);
+  const float top = ScaleTopHeldBetween1000And5000(m);
   DailyGroup g = Group(m, top, 0, top + 100.0f, 32);
   g.panels = ThreeByFour(st, {1, 2, 3, 5, 6, 7, 9, 10, 11, 4, 8, 12}, 2,
                          {31, 28, 31, 31, 30, 31, 30, 31, 30, 30, 31, 31});
@@ -100,9 +100,9 @@ DailyView PreparePgrunf(const GrapherState& st) {
   v.iview = 15;
   // The stretch by 2.1 keeps the standing and the hanging bars apart.
   const float m1 = 2.1f * LargestOfElement(st, 1);
-  const float t1 = LadderB(m1);
+  const float t1 = StandingBarsScaleTop(m1);
   const float m3 = 2.1f * LargestOfElement(st, 3);
-  const float t3 = LadderC(m3);
+  const float t3 = HangingBarsScaleTop(m3);
   DailyGroup standing = Group(m1, t1, 0, t1, 32);
   DailyGroup hanging = Group(m3, t3, t3, 0, 132);
   hanging.hanging = true;
@@ -144,7 +144,7 @@ DailyView PreparePgevnt(const GrapherState& st) {
   DailyView v;
   v.iview = 17;
   const float m = LargestOfElement(st, 1);
-  const float top = ClampRule(m);
+  const float top = ScaleTopHeldBetween1000And5000(m);
   DailyGroup g = Group(m, top, 0, top + 100.0f, 32);
   static const std::array<const char*, 4> kLabels = {"Precipitation (mm)", "Runoff (mm)",
                                                      "Erosion (kg)", "Flux (mg)"};

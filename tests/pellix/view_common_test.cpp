@@ -10,7 +10,7 @@
 namespace pellix {
 namespace {
 
-struct LadderCase {
+struct ScaleTopCase {
   const char* name;
   float (*rule)(float);
   float m;
@@ -18,47 +18,47 @@ struct LadderCase {
 };
 
 // Each row: the largest value M and the top T its rule gives.
-const LadderCase kLadders[] = {
-    {"A: 30 lies in 25..50, gives 50", LadderA, 30, 50},
-    {"A: 25 gives 50", LadderA, 25, 50},
-    {"A: 50 gives 75", LadderA, 50, 75},
-    {"A: 75 gives 100", LadderA, 75, 100},
-    {"A: 99.9 gives 100", LadderA, 99.9f, 100},
-    {"A: exactly 100 keeps 100", LadderA, 100, 100},
-    {"A: above 100 gives 150", LadderA, 100.5f, 150},
-    {"A: below 25 keeps its value", LadderA, 12.5f, 12.5f},
-    {"A: no rain keeps 0", LadderA, 0, 0},
-    {"B: 0 gives the next five, 5", LadderB, 0, 5},
-    {"B: 5 gives 10", LadderB, 5, 10},
-    {"B: 24.9 gives 25", LadderB, 24.9f, 25},
-    {"B: 25..30 keeps M", LadderB, 27, 27},
-    {"B: 31.5 (15 stretched) gives 30", LadderB, 31.5f, 30},
-    {"B: 54.9 gives 50", LadderB, 54.9f, 50},
-    {"B: 55 gives 55", LadderB, 55, 55},
-    {"B: above 55 gives 75", LadderB, 60, 75},
-    {"B: negative keeps M", LadderB, -3, -3},
-    {"C: 21 (10 stretched) gives 25", LadderC, 21, 25},
-    {"C: 0 gives 5", LadderC, 0, 5},
-    {"C: 99 gives 100", LadderC, 99, 100},
-    {"C: 100 gives 100", LadderC, 100, 100},
-    {"C: above 100 gives 150", LadderC, 210, 150},
-    {"clamp: below 1000 gives 1000", ClampRule, 12, 1000},
-    {"clamp: 0 gives 1000", ClampRule, 0, 1000},
-    {"clamp: 1000..5000 keeps M", ClampRule, 2500, 2500},
-    {"clamp: 5000 keeps 5000", ClampRule, 5000, 5000},
-    {"clamp: above 5000 gives 5000", ClampRule, 7000, 5000},
-    {"clamp: negative keeps M", ClampRule, -1, -1},
+const ScaleTopCase kScaleTops[] = {
+    {"precipitation: 30 lies in 25..50, gives 50", PrecipitationScaleTop, 30, 50},
+    {"precipitation: 25 gives 50", PrecipitationScaleTop, 25, 50},
+    {"precipitation: 50 gives 75", PrecipitationScaleTop, 50, 75},
+    {"precipitation: 75 gives 100", PrecipitationScaleTop, 75, 100},
+    {"precipitation: 99.9 gives 100", PrecipitationScaleTop, 99.9f, 100},
+    {"precipitation: exactly 100 keeps 100", PrecipitationScaleTop, 100, 100},
+    {"precipitation: above 100 gives 150", PrecipitationScaleTop, 100.5f, 150},
+    {"precipitation: below 25 keeps its value", PrecipitationScaleTop, 12.5f, 12.5f},
+    {"precipitation: no rain keeps 0", PrecipitationScaleTop, 0, 0},
+    {"standing bars: 0 gives the next five, 5", StandingBarsScaleTop, 0, 5},
+    {"standing bars: 5 gives 10", StandingBarsScaleTop, 5, 10},
+    {"standing bars: 24.9 gives 25", StandingBarsScaleTop, 24.9f, 25},
+    {"standing bars: 25..30 keeps M", StandingBarsScaleTop, 27, 27},
+    {"standing bars: 31.5 (15 stretched) gives 30", StandingBarsScaleTop, 31.5f, 30},
+    {"standing bars: 54.9 gives 50", StandingBarsScaleTop, 54.9f, 50},
+    {"standing bars: 55 gives 55", StandingBarsScaleTop, 55, 55},
+    {"standing bars: above 55 gives 75", StandingBarsScaleTop, 60, 75},
+    {"standing bars: negative keeps M", StandingBarsScaleTop, -3, -3},
+    {"hanging bars: 21 (10 stretched) gives 25", HangingBarsScaleTop, 21, 25},
+    {"hanging bars: 0 gives 5", HangingBarsScaleTop, 0, 5},
+    {"hanging bars: 99 gives 100", HangingBarsScaleTop, 99, 100},
+    {"hanging bars: 100 gives 100", HangingBarsScaleTop, 100, 100},
+    {"hanging bars: above 100 gives 150", HangingBarsScaleTop, 210, 150},
+    {"held: below 1000 gives 1000", ScaleTopHeldBetween1000And5000, 12, 1000},
+    {"held: 0 gives 1000", ScaleTopHeldBetween1000And5000, 0, 1000},
+    {"held: 1000..5000 keeps M", ScaleTopHeldBetween1000And5000, 2500, 2500},
+    {"held: 5000 keeps 5000", ScaleTopHeldBetween1000And5000, 5000, 5000},
+    {"held: above 5000 gives 5000", ScaleTopHeldBetween1000And5000, 7000, 5000},
+    {"held: negative keeps M", ScaleTopHeldBetween1000And5000, -1, -1},
 };
 
-TEST(ViewScales, Ladders) {
-  for (const LadderCase& c : kLadders) EXPECT_FLOAT_EQ(c.rule(c.m), c.top) << c.name;
+TEST(ViewScales, ScaleTops) {
+  for (const ScaleTopCase& c : kScaleTops) EXPECT_FLOAT_EQ(c.rule(c.m), c.top) << c.name;
 }
 
-TEST(ViewScales, LadderOfNaNKeepsIt) {
+TEST(ViewScales, ScaleTopOfNaNKeepsIt) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_TRUE(std::isnan(LadderA(nan)));
-  EXPECT_TRUE(std::isnan(LadderB(nan)));
-  EXPECT_TRUE(std::isnan(ClampRule(nan)));
+  EXPECT_TRUE(std::isnan(PrecipitationScaleTop(nan)));
+  EXPECT_TRUE(std::isnan(StandingBarsScaleTop(nan)));
+  EXPECT_TRUE(std::isnan(ScaleTopHeldBetween1000And5000(nan)));
 }
 
 TEST(ViewScales, DailyTicksAreFifthsOfTheTop) {

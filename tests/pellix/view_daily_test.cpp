@@ -27,7 +27,7 @@ std::unique_ptr<GrapherState> DayState(int n, F f) {
   return st;
 }
 
-TEST(ViewDaily, PrecipitationLadderAndRange) {
+TEST(ViewDaily, PrecipitationScaleTopAndRange) {
   // Largest precipitation (element 3) 30: T = 50, ticks by 10, range 0 to 55.
   auto st_owner = DayState(365, [](int e, int i) { return e == 3 && i == 40 ? 30.0f : 0.0f; });
   GrapherState& st = *st_owner;
@@ -71,7 +71,7 @@ TEST(ViewDaily, PrecipitationPanelsAndFebruary) {
   EXPECT_EQ(p[4].yscale, "T");
 }
 
-TEST(ViewDaily, RunoffLaddersFromTheExamples) {
+TEST(ViewDaily, RunoffScaleTopsFromTheExamples) {
   // Largest element 1 of 15: M = 31.5, T = 30. Largest element 3 of 10: M = 21, T = 25.
   auto st_owner = DayState(365, [](int e, int i) {
     if (i != 100) return 0.0f;
