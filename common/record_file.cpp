@@ -324,9 +324,11 @@ class RecordFile {
   }
 
   /// Settles the file and hands its new version, not yet in place, to a
-  /// commit group; false when there is none to hand or it cannot be saved.
+  /// commit group (pending.fd stays -1 when nothing was written); false when
+  /// it cannot be saved.
   bool Hold(PendingFile& pending) {
-    if (!Settle() || !replacing_) return false;
+    if (!Settle()) return false;
+    if (!replacing_) return true;  // nothing written: nothing to hold
     if (!Prepare()) {
       Abandon();
       return false;
@@ -1299,6 +1301,23 @@ IoStatus UnitTable::WriteRecord(int unit, int n, const RecordFormat& format, con
     r.resize(length, ' ');  // a shorter record is filled with blanks
     if (!file.Write(n + static_cast<long>(k), r)) return FailFile(unit, Condition::kWriteFailure, branch, file);
   }
+  return IoStatus::kOk;
+}
+
+IoStatus UnitTable::CheckReplaceable(int unit, std::string_view path, Branch branch) {
+  const std::string host = MapPath(path, true);
+  struct stat st{};
+  if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if ((st.st_mode & 0222) == 0)
+      return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(EACCES, host, false));
+    if (::access(host.c_str(), W_OK) != 0)
+      return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, false));
+  }
+  std::string named;
+  const int fd = CreateTemp(host, named);
+  if (fd < 0) return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, true));
+  ::close(fd);
+  if (!named.empty()) ::unlink(named.c_str());
   return IoStatus::kOk;
 }
 

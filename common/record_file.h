@@ -162,6 +162,11 @@ class UnitTable {
   IoStatus WriteRecord(int unit, int n, const RecordFormat& format, const OutList& items,
                        Branch branch = Branch::kNone);
 
+  /// Checks, before any work is done, that the file `path` could be
+  /// replaced: its folder takes a new file and the file (when it exists) is
+  /// not read-only. A failure is kCannotOpen, reported for `unit`.
+  IoStatus CheckReplaceable(int unit, std::string_view path, Branch branch = Branch::kNone);
+
   bool IsConnected(int unit) const;
   /// Host path of the file connected to `unit` ("" when not connected).
   std::string HostPath(int unit) const;
