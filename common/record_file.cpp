@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,11 +68,14 @@ std::string_view ConditionText(Condition condition) {
     case Condition::kWrongAccess: return "Statement does not fit the access of the unit";
     case Condition::kRecordTooLong: return "Record longer than the record length";
     case Condition::kBadRecordNumber: return "Invalid record number";
+    case Condition::kReadFailure: return "Read failure";
+    case Condition::kOverlongRecord: return "Record longer than any layout reads";
+    case Condition::kCommitFailure: return "Commit failure";
   }
   return "File error";
 }
 
-std::string FatalMessage(Condition condition, int unit, std::string_view path) {
+std::string FatalMessage(Condition condition, int unit, std::string_view path, std::string_view reason) {
   std::string m(ConditionText(condition));
   m += " on unit ";
   m += std::to_string(unit);
@@ -78,47 +83,97 @@ std::string FatalMessage(Condition condition, int unit, std::string_view path) {
     m += "\nFile: ";
     m += path;
   }
+  if (!reason.empty()) {
+    m += "\nReason: ";
+    m += reason;
+  }
   return m;
 }
 
 // ---------------------------------------------------------------------------
-// Open files.
+// Injected faults (tests only) and the reasons of failed system calls.
 
-class RecordFile {
- public:
-  RecordFile(int fd, std::string path, std::string host_path)
-      : fd_(fd), path_(std::move(path)), host_path_(std::move(host_path)) {}
-  virtual ~RecordFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
+namespace {
 
-  virtual bool direct() const = 0;
-  /// Writes out what is buffered and, after a write, cuts the file there.
-  virtual bool Settle() { return true; }
-
-  /// Closes the descriptor; false when written data could not be saved.
-  bool Close() {
-    bool ok = Settle();
-    if (fd_ >= 0 && ::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    return ok;
-  }
-
-  const std::string& path() const { return path_; }
-  const std::string& host_path() const { return host_path_; }
-
- protected:
-  int fd_;
-  std::string path_;
-  std::string host_path_;
+struct FaultState {
+  FaultPoint point = FaultPoint::kCreate;
+  int error = 0;
+  int skip = 0;
+  bool armed = false;
 };
+
+FaultState& Faults() {
+  static FaultState faults;
+  return faults;
+}
+
+// True, with errno set, when the test armed a fault for this call of `point`.
+bool Injected(FaultPoint point) {
+  FaultState& f = Faults();
+  if (!f.armed || f.point != point) return false;
+  if (f.skip > 0) {
+    --f.skip;
+    return false;
+  }
+  f.armed = false;
+  errno = f.error;
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool NoWriteBits(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+void InjectFault(FaultPoint point, int error, int skip) { Faults() = FaultState{point, error, skip, true}; }
+void ClearFault() { Faults().armed = false; }
+
+std::string FailureReason(int error, std::string_view host_path, bool folder) {
+  switch (error) {
+    case 0: return {};
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EROFS: return "the folder is read-only";
+    case EACCES:
+    case EPERM: {
+      const std::string path(host_path);
+      if (folder && NoWriteBits(FolderOf(path))) return "the folder is read-only";
+      if (!folder && NoWriteBits(path)) return "the file is read-only";
+      return "permission denied";
+    }
+    case EIO: return "an input/output error";
+    default: break;
+  }
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Replacing files: a file is written as a new file beside its target, which
+// takes the target's name by a rename only once it is written whole. Readers
+// see the old file or the new one, never a part; a failure or a kill leaves
+// the old file as it was.
 
 namespace {
 
 bool WriteAll(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
+    if (Injected(FaultPoint::kWrite)) return false;
     const ssize_t n = ::pwrite(fd, data, size, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -139,19 +194,293 @@ ssize_t ReadSome(int fd, char* data, size_t size, off_t offset) {
   }
 }
 
+/// A name beside `target` that no other file of the system uses:
+/// ".<name>.<process>-<count>.tmp".
+std::string TempName(const std::string& target) {
+  static unsigned long count = 0;
+  return FolderOf(target) + "/." + BaseOf(target) + "." + std::to_string(::getpid()) + "-" +
+         std::to_string(++count) + std::string(kTempSuffix);
+}
+
+bool IsTempNameOf(const std::string& temp, const std::string& target) {
+  const std::string base = BaseOf(temp);
+  return FolderOf(temp) == FolderOf(target) && base.size() > kTempSuffix.size() + 1 && base[0] == '.' &&
+         base.compare(1, BaseOf(target).size(), BaseOf(target)) == 0 &&
+         base.compare(base.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0;
+}
+
+/// A new, empty file in the folder of `target`. Where the file system allows,
+/// it has no name until it is linked (a kill leaves nothing behind);
+/// elsewhere it is created under a temporary name returned in `named`.
+int CreateTemp(const std::string& target, std::string& named) {
+  named.clear();
+  if (Injected(FaultPoint::kCreate)) return -1;
+  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)) return fd;
+  const std::string name = TempName(target);
+  fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) named = name;
+  return fd;
+}
+
+/// Gives the unnamed file `fd` the name `name`.
+bool LinkTemp(int fd, const std::string& name) {
+  if (Injected(FaultPoint::kLink)) return false;
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (Injected(FaultPoint::kRename)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFile(int fd) {
+  if (Injected(FaultPoint::kSync)) return false;
+  return ::fsync(fd) == 0;
+}
+
+/// Makes the names in a folder durable (after a rename or a link).
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = SyncFile(fd) || errno == EINVAL;  // some file systems cannot sync a folder
+  ::close(fd);
+  return ok;
+}
+
+bool CopyRange(int from, int to, off_t length) {
+  std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(length, 1 << 16)));
+  for (off_t at = 0; at < length;) {
+    const ssize_t n = ReadSome(from, buffer.data(), static_cast<size_t>(std::min<off_t>(length - at, 1 << 16)), at);
+    if (n < 0) return false;
+    if (n == 0) break;  // the file is shorter than its position
+    if (!WriteAll(to, buffer.data(), static_cast<size_t>(n), at)) return false;
+    at += n;
+  }
+  return true;
+}
+
 }  // namespace
+
+/// A new file written for a target and not yet in place.
+struct PendingFile {
+  int fd = -1;
+  std::string named;   // its temporary name when it has one
+  std::string target;  // host path it replaces
+  int unit = 0;
+  std::string path;    // the target as the program spells it
+};
+
+// ---------------------------------------------------------------------------
+// Open files.
+
+/// What the unit table tells its files.
+struct FileSettings {
+  bool sync = false;  // new files are synced before they take their name
+  bool hold = false;  // a commit group holds new files until it commits
+};
+
+class RecordFile {
+ public:
+  struct Origin {
+    bool regular = true;   // a regular file is replaced; anything else is written in place
+    bool writable = true;  // opened for writing
+    int open_error = 0;    // why it was opened read-only
+    mode_t mode = 0644;
+    uid_t uid = 0;
+    gid_t gid = 0;
+  };
+
+  RecordFile(int fd, std::string path, std::string host_path, std::string target, const Origin& origin,
+             const FileSettings& settings)
+      : fd_(fd),
+        path_(std::move(path)),
+        host_path_(std::move(host_path)),
+        target_(std::move(target)),
+        origin_(origin),
+        settings_(settings) {}
+  virtual ~RecordFile() {
+    Discard();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  virtual bool direct() const = 0;
+  /// Writes out what is buffered; a file written since it was opened (or
+  /// last settled) then replaces its target, unless a commit group holds it.
+  virtual bool Settle() { return !failed_ && Place(); }
+
+  /// Closes the file; false when what was written could not be saved.
+  bool Close() {
+    bool ok = Settle();
+    if (replacing_) Discard();  // held by no group: nothing may take its place later
+    if (fd_ >= 0 && ::close(fd_) != 0 && ok) ok = Failed(errno, false);
+    fd_ = -1;
+    return ok;
+  }
+
+  /// Settles the file and hands its new version, not yet in place, to a
+  /// commit group (pending.fd stays -1 when nothing was written); false when
+  /// it cannot be saved.
+  bool Hold(PendingFile& pending) {
+    if (!Settle()) return false;
+    if (!replacing_) return true;  // nothing written: nothing to hold
+    if (!Prepare()) {
+      Abandon();
+      return false;
+    }
+    pending.fd = fd_;
+    pending.named = std::move(temp_name_);
+    pending.target = target_;
+    pending.path = path_;
+    fd_ = -1;
+    temp_name_.clear();
+    replacing_ = false;
+    return true;
+  }
+
+  /// Drops a new version that is not in place yet.
+  void Discard() {
+    if (!replacing_) return;
+    if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
+    temp_name_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    replacing_ = false;
+  }
+
+  /// Closes the file without saving anything written (close-and-delete).
+  void Drop() {
+    Discard();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  /// Forgets the failure of an earlier statement.
+  void ClearError() {
+    error_ = 0;
+    reason_.clear();
+    overlong_ = false;
+  }
+
+  bool replacing() const { return replacing_; }
+  const std::string& path() const { return path_; }
+  const std::string& host_path() const { return host_path_; }
+  int error() const { return error_; }
+  const std::string& reason() const { return reason_; }
+
+ protected:
+  /// Records why a call failed; always false.
+  bool Failed(int error, bool folder) {
+    error_ = error;
+    reason_ = FailureReason(error, target_, folder);
+    return false;
+  }
+
+  /// Starts the new version of the file: a new file beside the target that
+  /// holds the first `keep` bytes of the present content.
+  bool BeginReplace(off_t keep) {
+    if (!origin_.writable) return Failed(origin_.open_error ? origin_.open_error : EACCES, false);
+    std::string named;
+    const int fd = CreateTemp(target_, named);
+    if (fd < 0) return Failed(errno, true);
+    if (!CopyRange(fd_, fd, keep)) {
+      const int e = errno;
+      ::close(fd);
+      if (!named.empty()) ::unlink(named.c_str());
+      return Failed(e, false);
+    }
+    if (replacing_) {
+      Discard();
+    } else if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = fd;
+    temp_name_ = std::move(named);
+    replacing_ = true;
+    return true;
+  }
+
+  /// Gives the new version what the target had: durable content and the mode
+  /// (and, for the superuser, the owner) of the old file.
+  bool Prepare() {
+    if (settings_.sync && !SyncFile(fd_)) return Failed(errno, false);
+    ::fchmod(fd_, origin_.mode & 07777);
+    if (::geteuid() == 0 && ::fchown(fd_, origin_.uid, origin_.gid) != 0) {
+      // The new file keeps the superuser's ownership; nothing is lost.
+    }
+    return true;
+  }
+
+  /// Puts the new version in place of the target by a rename.
+  bool Place() {
+    if (!replacing_ || settings_.hold) return true;
+    if (!Prepare()) return Abandon();
+    std::string name = temp_name_;
+    if (name.empty()) {
+      name = TempName(target_);
+      if (!LinkTemp(fd_, name)) {
+        Failed(errno, true);
+        return Abandon();
+      }
+    }
+    if (!RenameFile(name, target_)) {
+      Failed(errno, true);
+      ::unlink(name.c_str());
+      temp_name_.clear();
+      return Abandon();
+    }
+    temp_name_.clear();
+    replacing_ = false;
+    if (settings_.sync && !SyncFolder(FolderOf(target_))) return Failed(errno, true);
+    return true;
+  }
+
+  /// After a failure: the new version goes, the unit reads the target as it
+  /// is, and further writes fail until the file is settled again.
+  bool Abandon() {
+    failed_ = true;
+    if (!replacing_) return false;
+    Discard();
+    fd_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+    return false;
+  }
+
+  /// Writing in place (a device, a pipe): only possible when opened for it.
+  bool CheckInPlace() {
+    if (origin_.writable) return true;
+    return Failed(origin_.open_error ? origin_.open_error : EBADF, false);
+  }
+
+  int fd_;
+  std::string path_;
+  std::string host_path_;
+  std::string target_;  // the file a new version replaces (links resolved)
+  Origin origin_;
+  const FileSettings& settings_;
+  bool replacing_ = false;  // fd_ is a new version, not yet in place
+  bool failed_ = false;     // a write failed; nothing more is saved until settled
+  std::string temp_name_;   // its temporary name, when it has one
+  int error_ = 0;
+  std::string reason_;
+  bool overlong_ = false;  // a text record longer than any layout reads
+};
 
 /// A sequential text file: records end with CR LF when written; CR, LF or
 /// CR LF end a record when read.
 class TextRecordFile final : public RecordFile {
  public:
   using RecordFile::RecordFile;
-  ~TextRecordFile() override { Settle(); }
 
   bool direct() const override { return false; }
 
   /// The next record; kEndOfFile past the last one, kError when the file
-  /// cannot be read.
+  /// cannot be read (error() tells why, or overlong() that the record is
+  /// longer than any layout reads).
   IoStatus Next(std::string_view& record) {
     if (last_ == Last::kWrite && !Settle()) return IoStatus::kError;
     if (last_ != Last::kRead) StartReading();
@@ -184,22 +513,32 @@ class TextRecordFile final : public RecordFile {
     }
   }
 
-  /// The buffer that records of a write statement are appended to.
-  std::string& WriteBuffer() {
-    if (last_ != Last::kWrite) {
-      begin_ = end_ = 0;
-      eof_ = false;
-      wstart_ = pos_;
-      wbuf_.clear();
-      last_ = Last::kWrite;
+  bool overlong() const { return overlong_; }
+
+  /// Starts a write statement; false when the file cannot be written (the
+  /// first write of a file starts its new version).
+  bool BeginWrite() {
+    if (failed_) return false;
+    if (last_ == Last::kWrite) return true;
+    if (origin_.regular ? !BeginReplace(pos_) : !CheckInPlace()) {
+      failed_ = origin_.regular;
+      return false;
     }
-    return wbuf_;
+    begin_ = end_ = 0;
+    eof_ = false;
+    wstart_ = pos_;
+    wbuf_.clear();
+    last_ = Last::kWrite;
+    return true;
   }
+
+  /// The buffer that the records of a write statement are appended to.
+  std::string& WriteBuffer() { return wbuf_; }
 
   /// Ends a write statement: advances the position, writes a full buffer out.
   bool EndWrite() {
     pos_ = wstart_ + static_cast<off_t>(wbuf_.size());
-    if (wbuf_.size() >= kBufferSize) return FlushWrites();
+    if (wbuf_.size() >= kBufferSize && !FlushWrites()) return Abandon();
     return true;
   }
 
@@ -209,16 +548,15 @@ class TextRecordFile final : public RecordFile {
     last_ = Last::kNone;
     begin_ = end_ = 0;
     eof_ = false;
+    failed_ = false;
     return ok;
   }
 
   bool Settle() override {
-    if (last_ != Last::kWrite) return true;
-    bool ok = FlushWrites();
-    // The file ends after the last record written.
-    if (::ftruncate(fd_, pos_) != 0) ok = false;
+    if (last_ != Last::kWrite) return RecordFile::Settle();
     last_ = Last::kNone;
-    return ok;
+    if (!FlushWrites()) return Abandon();
+    return Place();
   }
 
  private:
@@ -255,14 +593,19 @@ class TextRecordFile final : public RecordFile {
       begin_ = 0;
     }
     if (end_ == capacity_) {
-      // A record longer than the buffer: twice the room, the part read kept.
+      // A record longer than the buffer: twice the room, the part read kept,
+      // up to the longest record any layout reads.
+      if (capacity_ >= kMaxRecordBytes) {
+        overlong_ = true;
+        return false;
+      }
       auto bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
       std::memcpy(bigger.get(), buf_.get(), end_);
       buf_ = std::move(bigger);
       capacity_ *= 2;
     }
     const ssize_t n = ReadSome(fd_, buf_.get() + end_, capacity_ - end_, next_read_);
-    if (n < 0) return false;
+    if (n < 0) return Failed(errno, false);
     if (n == 0) eof_ = true;
     end_ += static_cast<size_t>(n);
     next_read_ += n;
@@ -271,10 +614,13 @@ class TextRecordFile final : public RecordFile {
 
   bool FlushWrites() {
     if (wbuf_.empty()) return true;
-    const bool ok = WriteAll(fd_, wbuf_.data(), wbuf_.size(), wstart_);
+    if (!WriteAll(fd_, wbuf_.data(), wbuf_.size(), wstart_)) {
+      wbuf_.clear();
+      return Failed(errno, false);
+    }
     wstart_ += static_cast<off_t>(wbuf_.size());
     wbuf_.clear();
-    return ok;
+    return true;
   }
 
   Last last_ = Last::kNone;
@@ -293,29 +639,65 @@ class TextRecordFile final : public RecordFile {
 /// Fixed-length records without line ends; record n at byte (n-1)*L.
 class DirectRecordFile final : public RecordFile {
  public:
-  DirectRecordFile(int fd, std::string path, std::string host_path, int length)
-      : RecordFile(fd, std::move(path), std::move(host_path)), length_(length) {}
+  DirectRecordFile(int fd, std::string path, std::string host_path, std::string target, const Origin& origin,
+                   const FileSettings& settings, int length)
+      : RecordFile(fd, std::move(path), std::move(host_path), std::move(target), origin, settings),
+        length_(length) {}
 
   bool direct() const override { return true; }
   int length() const { return length_; }
 
-  /// Record n; false when it lies beyond the end of the file. A record cut
-  /// short by the end of the file reads as if padded with blanks.
+  /// Record n; kEndOfFile when it lies beyond the end of the file. A record
+  /// cut short by the end of the file reads as if padded with blanks.
   IoStatus Read(long n, std::string_view& record) {
     buf_.resize(static_cast<size_t>(length_));
     const ssize_t got = ReadSome(fd_, buf_.data(), buf_.size(), static_cast<off_t>(n - 1) * length_);
-    if (got < 0) return IoStatus::kError;
+    if (got < 0) {
+      Failed(errno, false);
+      return IoStatus::kError;
+    }
     if (got == 0) return IoStatus::kEndOfFile;  // beyond the end
     record = std::string_view(buf_.data(), static_cast<size_t>(got));
     return IoStatus::kOk;
   }
 
+  /// Writes record n into the new version of the file, which starts as a
+  /// copy of the file at the first write. A record beyond the end is
+  /// preceded by blank records, never by a gap.
   bool Write(long n, std::string_view record) {
-    return WriteAll(fd_, record.data(), record.size(), static_cast<off_t>(n - 1) * length_);
+    if (failed_) return false;
+    if (!origin_.regular) {
+      if (!CheckInPlace()) return false;
+      if (WriteAll(fd_, record.data(), record.size(), static_cast<off_t>(n - 1) * length_)) return true;
+      return Failed(errno, false);
+    }
+    if (!replacing_) {
+      struct stat st{};
+      if (::fstat(fd_, &st) != 0) return Failed(errno, false);
+      if (!BeginReplace(st.st_size)) {
+        failed_ = true;
+        return false;
+      }
+      size_ = st.st_size;
+    }
+    const off_t at = static_cast<off_t>(n - 1) * length_;
+    bool ok = true;
+    if (at > size_) {
+      const std::string blanks(static_cast<size_t>(at - size_), ' ');
+      ok = WriteAll(fd_, blanks.data(), blanks.size(), size_);
+    }
+    if (ok) ok = WriteAll(fd_, record.data(), record.size(), at);
+    if (!ok) {
+      Failed(errno, false);
+      return Abandon();
+    }
+    size_ = std::max<off_t>(size_, at + static_cast<off_t>(record.size()));
+    return true;
   }
 
  private:
   int length_;
+  off_t size_ = 0;  // of the new version
   std::vector<char> buf_;
 };
 
@@ -358,13 +740,250 @@ IoStatus ParseRecords(const RecordFormat& format, const InList& items, const Rec
 }
 
 // ---------------------------------------------------------------------------
+// Commit groups and their journal.
+
+namespace {
+
+constexpr std::string_view kJournalHeader = "NOXT commit journal 1";
+
+struct JournalEntry {
+  std::string temp;
+  std::string target;
+};
+
+bool ReadSmallFile(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char block[4096];
+  bool ok = true;
+  for (off_t at = 0;;) {
+    const ssize_t n = ReadSome(fd, block, sizeof block, at);
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(block, static_cast<size_t>(n));
+    at += n;
+    if (text.size() > kMaxRecordBytes) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+// A journal: the header line, "prepare" or "commit", then for every file its
+// temporary name and its target, each written as "<length> <bytes>\n" so
+// that any byte of a name survives.
+std::string JournalText(bool committed, const std::vector<JournalEntry>& entries) {
+  std::string text(kJournalHeader);
+  text += committed ? "\ncommit\n" : "\nprepare\n";
+  for (const JournalEntry& e : entries)
+    for (const std::string* name : {&e.temp, &e.target}) {
+      text += std::to_string(name->size());
+      text += ' ';
+      text += *name;
+      text += '\n';
+    }
+  return text;
+}
+
+bool ParseJournal(std::string_view text, bool& committed, std::vector<JournalEntry>& entries) {
+  auto line = [&text](std::string_view& out) {
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    out = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return true;
+  };
+  auto name = [&text](std::string& out) {
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos || blank == 0 || blank > 9) return false;
+    size_t length = 0;
+    for (char c : text.substr(0, blank)) {
+      if (c < '0' || c > '9') return false;
+      length = length * 10 + static_cast<size_t>(c - '0');
+    }
+    text.remove_prefix(blank + 1);
+    if (text.size() < length + 1 || text[length] != '\n') return false;
+    out.assign(text.substr(0, length));
+    text.remove_prefix(length + 1);
+    return true;
+  };
+  std::string_view header, state;
+  if (!line(header) || header != kJournalHeader || !line(state)) return false;
+  if (state != "commit" && state != "prepare") return false;
+  committed = state == "commit";
+  while (!text.empty()) {
+    JournalEntry e;
+    if (!name(e.temp) || !name(e.target)) return false;
+    entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+/// Replaces the journal whole (a new file renamed over it).
+bool WriteJournal(const std::string& journal, bool committed, const std::vector<JournalEntry>& entries,
+                  bool sync) {
+  const std::string text = JournalText(committed, entries);
+  const std::string fresh = journal + ".new";
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text.data(), text.size(), 0) && (!sync || SyncFile(fd));
+  int error = errno;
+  ::close(fd);
+  if (ok) {
+    ok = RenameFile(fresh, journal);
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(fresh.c_str());
+    errno = error;
+    return false;
+  }
+  return !sync || SyncFolder(FolderOf(journal));
+}
+
+bool RecoverJournal(const std::string& journal) {
+  ::unlink((journal + ".new").c_str());
+  std::string text;
+  if (!ReadSmallFile(journal, text)) return errno == ENOENT;
+  bool committed = false;
+  std::vector<JournalEntry> entries;
+  const bool parsed = ParseJournal(text, committed, entries);
+  bool ok = parsed;
+  std::set<std::string> folders;
+  for (const JournalEntry& e : entries) {
+    // Only the layer's own new files beside their targets are acted on.
+    if (!IsTempNameOf(e.temp, e.target)) continue;
+    struct stat st{};
+    if (::lstat(e.temp.c_str(), &st) != 0) continue;  // renamed already, or never linked
+    if (committed ? ::rename(e.temp.c_str(), e.target.c_str()) != 0 : ::unlink(e.temp.c_str()) != 0) ok = false;
+    folders.insert(FolderOf(e.target));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  if (ok || !parsed) ::unlink(journal.c_str());
+  SyncFolder(FolderOf(journal));
+  return ok;
+}
+
+}  // namespace
+
+bool RecoverCommit(std::string_view journal_path) { return RecoverJournal(MapPath(journal_path, false)); }
+
+struct UnitTable::CommitGroup {
+  std::string journal;             // host path
+  std::vector<PendingFile> files;  // new versions, in the order closed
+  std::vector<std::string> created;  // files the group's opens made
+  std::vector<std::string> folders;  // folders its work made
+
+  CommitGroup() = default;
+  CommitGroup(const CommitGroup&) = delete;
+  CommitGroup& operator=(const CommitGroup&) = delete;
+  ~CommitGroup() {
+    for (PendingFile& f : files)
+      if (f.fd >= 0) ::close(f.fd);
+  }
+
+  /// Nothing of the group stays: its new files, the empty files its opens
+  /// made and the folders it made (when nothing else is in them).
+  void Abandon() {
+    for (PendingFile& f : files) {
+      if (!f.named.empty()) ::unlink(f.named.c_str());
+      if (f.fd >= 0) ::close(f.fd);
+      f.fd = -1;
+    }
+    files.clear();
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+      struct stat st{};
+      if (::lstat(it->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(it->c_str());
+    }
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::rmdir(it->c_str());
+    created.clear();
+    folders.clear();
+  }
+};
+
+namespace {
+
+struct CommitError {
+  const PendingFile* file = nullptr;
+  int error = 0;
+  bool marked = false;  // the journal holds the commit mark
+};
+
+/// Prepare journal, link the new files, commit mark, renames, journal gone.
+/// A kill at any point leaves a state that RecoverJournal completes or undoes.
+bool RunCommit(std::vector<PendingFile>& files, const std::string& journal, bool sync, CommitError& err) {
+  RecoverJournal(journal);
+  if (files.empty()) return true;
+  std::vector<JournalEntry> entries;
+  std::vector<bool> linked;
+  std::set<std::string> folders;
+  for (PendingFile& f : files) {
+    linked.push_back(!f.named.empty());
+    if (f.named.empty()) f.named = TempName(f.target);
+    entries.push_back({f.named, f.target});
+    folders.insert(FolderOf(f.target));
+  }
+  auto fail = [&err](const PendingFile& f) {
+    err.file = &f;
+    err.error = errno;
+    return false;
+  };
+  if (!WriteJournal(journal, false, entries, sync)) return fail(files.front());
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (linked[i]) continue;
+    if (!LinkTemp(files[i].fd, files[i].named)) {
+      fail(files[i]);
+      for (size_t k = i; k < files.size(); ++k)
+        if (!linked[k]) files[k].named.clear();  // not linked: no name to remove
+      ::unlink(journal.c_str());
+      return false;
+    }
+    linked[i] = true;
+  }
+  if (sync)
+    for (const std::string& folder : folders)
+      if (!SyncFolder(folder)) {
+        fail(files.front());
+        ::unlink(journal.c_str());
+        return false;
+      }
+  if (!WriteJournal(journal, true, entries, sync)) {
+    fail(files.front());
+    ::unlink(journal.c_str());
+    return false;
+  }
+  err.marked = true;
+  bool ok = true;
+  for (PendingFile& f : files) {
+    if (RenameFile(f.named, f.target)) {
+      f.named.clear();
+    } else if (ok) {
+      ok = fail(f);
+    }
+  }
+  if (!ok) return false;  // the journal stays: the next start completes the renames
+  if (sync)
+    for (const std::string& folder : folders) SyncFolder(folder);
+  ::unlink(journal.c_str());
+  if (sync) SyncFolder(FolderOf(journal));
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // Unit table.
 
 namespace {
 
 // Every live unit table, so that a program ended by std::exit (or by
-// returning from main) still writes out and cuts the files it has open,
-// as the end of a program always does.
+// returning from main) still writes out the files it has open, as the end of
+// a program always does. A commit group still open is abandoned, never
+// committed, on that path.
 std::set<UnitTable*>& LiveTables() {
   static auto* tables = new std::set<UnitTable*>;
   return *tables;
@@ -372,12 +991,13 @@ std::set<UnitTable*>& LiveTables() {
 
 void CloseLiveTables() {
   const std::set<UnitTable*> tables = LiveTables();
+  for (UnitTable* t : tables) t->AbortCommit();
   for (UnitTable* t : tables) t->CloseAll();
 }
 
 }  // namespace
 
-UnitTable::UnitTable() {
+UnitTable::UnitTable() : settings_(std::make_unique<FileSettings>()) {
   static const bool registered = (std::atexit(CloseLiveTables), true);
   (void)registered;
   LiveTables().insert(this);
@@ -389,23 +1009,71 @@ UnitTable::~UnitTable() {
 }
 
 void UnitTable::CloseAll() {
+  AbortCommit();
   for (auto& [unit, file] : units_) file->Close();
   units_.clear();
 }
 
-IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::string_view path) {
+void UnitTable::SetSync(bool sync) { settings_->sync = sync; }
+
+void UnitTable::BeginCommit(std::string_view journal_path) {
+  if (group_) return;
+  group_ = std::make_unique<CommitGroup>();
+  group_->journal = MapPath(journal_path, true);
+  settings_->hold = true;
+}
+
+void UnitTable::AddCommitFolder(std::string_view folder_path) {
+  if (group_) group_->folders.push_back(MapPath(folder_path, true));
+}
+
+void UnitTable::AbortCommit() {
+  if (!group_) return;
+  std::unique_ptr<CommitGroup> group = std::move(group_);
+  settings_->hold = false;
+  // Files still open with a new version for the group: the version goes and
+  // the unit is disconnected.
+  for (auto it = units_.begin(); it != units_.end();) {
+    if (it->second->replacing()) {
+      it->second->Drop();
+      it = units_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  group->Abandon();
+}
+
+IoStatus UnitTable::Commit(Branch branch) {
+  if (!group_) return IoStatus::kOk;
+  std::unique_ptr<CommitGroup> group = std::move(group_);
+  settings_->hold = false;
+  CommitError err;
+  if (RunCommit(group->files, group->journal, settings_->sync, err)) return IoStatus::kOk;
+  const int unit = err.file ? err.file->unit : 0;
+  const std::string path = err.file ? err.file->path : std::string();
+  const std::string reason = FailureReason(err.error, err.file ? err.file->target : group->journal, true);
+  if (!err.marked) group->Abandon();
+  group.reset();
+  return Fail(unit, Condition::kCommitFailure, branch, path, reason);
+}
+
+IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::string_view path,
+                         std::string_view reason) {
   const IoStatus status = condition == Condition::kEndOfFile ? IoStatus::kEndOfFile : IoStatus::kError;
   const bool handled = branch == Branch::kEndError ||
                        (status == IoStatus::kEndOfFile && branch == Branch::kEnd) ||
                        (status == IoStatus::kError && branch == Branch::kError);
   last_condition_ = condition;
+  last_reason_ = reason;
   if (handled) return status;
   if (path.empty()) {
     auto it = units_.find(unit);
     if (it != units_.end()) path = it->second->path();
   }
-  const std::string message = FatalMessage(condition, unit, path);
-  // Save what the program has written so far, as at a normal end.
+  const std::string message = FatalMessage(condition, unit, path, reason);
+  // Save what the program has written so far, as at a normal end; a commit
+  // group that has not committed is abandoned.
   CloseLiveTables();
   if (FatalHook()) {
     FatalHook()(kFatalCaption, message);
@@ -414,6 +1082,13 @@ IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::stri
                  message.c_str());
   }
   std::exit(1);
+}
+
+IoStatus UnitTable::FailFile(int unit, Condition condition, Branch branch, const RecordFile& file) {
+  // The file may already be out of the table: its path and reason are copied.
+  const std::string path = file.path();
+  const std::string reason = file.reason();
+  return Fail(unit, condition, branch, path, reason);
 }
 
 IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int record_length,
@@ -427,27 +1102,55 @@ IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int
     if (same_access && old->host_path() == host) return IoStatus::kOk;
     Close(unit, CloseMode::kKeep, Branch::kEndError);
   }
+  struct stat before{};
+  const bool existed = ::lstat(host.c_str(), &before) == 0;
+  RecordFile::Origin origin;
   int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   // A folder never opens for writing, so only the read-only retry can have
   // opened one.
   bool maybe_folder = false;
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EISDIR)) {
+    origin.writable = false;
+    origin.open_error = errno;
     fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only file can still be read
     maybe_folder = true;
   }
   if (fd < 0) {
-    const Condition c = errno == ENOENT && !create ? Condition::kFileNotFound : Condition::kCannotOpen;
-    return Fail(unit, c, branch, path);
+    const bool missing = errno == ENOENT;
+    const Condition c = missing && !create ? Condition::kFileNotFound : Condition::kCannotOpen;
+    const int error = origin.open_error ? origin.open_error : errno;
+    const std::string reason = c == Condition::kCannotOpen ? FailureReason(error, host, !existed) : std::string();
+    return Fail(unit, c, branch, path, reason);
   }
   struct stat st{};
-  if (maybe_folder && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 || (maybe_folder && S_ISDIR(st.st_mode))) {
     ::close(fd);
     return Fail(unit, Condition::kCannotOpen, branch, path);
   }
+  origin.regular = S_ISREG(st.st_mode);
+  origin.mode = st.st_mode;
+  origin.uid = st.st_uid;
+  origin.gid = st.st_gid;
+  if (origin.regular && origin.writable && (st.st_mode & 0222) == 0) {
+    // A read-only file stays as it is, whoever runs the program.
+    origin.writable = false;
+    origin.open_error = EACCES;
+  }
+  if (!existed && group_) group_->created.push_back(host);
+  // A new version replaces the file a link points to, not the link.
+  std::string target = host;
+  if (existed && S_ISLNK(before.st_mode)) {
+    if (char* real = ::realpath(host.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
   if (record_length > 0)
-    units_[unit] = std::make_unique<DirectRecordFile>(fd, std::string(path), std::move(host), record_length);
+    units_[unit] = std::make_unique<DirectRecordFile>(fd, std::string(path), std::move(host), std::move(target),
+                                                      origin, *settings_, record_length);
   else
-    units_[unit] = std::make_unique<TextRecordFile>(fd, std::string(path), std::move(host));
+    units_[unit] = std::make_unique<TextRecordFile>(fd, std::string(path), std::move(host), std::move(target),
+                                                    origin, *settings_);
   return IoStatus::kOk;
 }
 
@@ -466,9 +1169,20 @@ IoStatus UnitTable::Close(int unit, CloseMode mode, Branch branch) {
   if (it == units_.end()) return IoStatus::kOk;  // closing an unconnected unit does nothing
   std::unique_ptr<RecordFile> file = std::move(it->second);
   units_.erase(it);
-  bool ok = file->Close();
-  if (mode == CloseMode::kDelete && ::unlink(file->host_path().c_str()) != 0 && errno != ENOENT) ok = false;
-  if (!ok) return Fail(unit, Condition::kCloseFailure, branch, file->path());
+  bool ok = true;
+  if (mode == CloseMode::kDelete) {
+    file->Drop();
+    if (::unlink(file->host_path().c_str()) != 0 && errno != ENOENT) ok = false;
+  } else if (group_) {
+    PendingFile pending;
+    pending.unit = unit;
+    ok = file->Hold(pending);
+    if (pending.fd >= 0) group_->files.push_back(std::move(pending));
+    if (!file->Close()) ok = false;
+  } else {
+    ok = file->Close();
+  }
+  if (!ok) return FailFile(unit, Condition::kCloseFailure, branch, *file);
   return IoStatus::kOk;
 }
 
@@ -517,10 +1231,16 @@ IoStatus UnitTable::Read(int unit, const RecordFormat& format, const InList& ite
   RecordFile* f = Find(unit);
   if (!f) return Fail(unit, Condition::kNotConnected, branch);
   if (f->direct()) return Fail(unit, Condition::kWrongAccess, branch);
-  TextSource source{static_cast<TextRecordFile&>(*f)};
+  auto& file = static_cast<TextRecordFile&>(*f);
+  file.ClearError();
+  TextSource source{file};
   const IoStatus st = detail::ParseWith(format, items, source);
   if (st == IoStatus::kEndOfFile) return Fail(unit, Condition::kEndOfFile, branch);
-  if (st == IoStatus::kError) return Fail(unit, Condition::kInvalidField, branch);
+  if (st == IoStatus::kError) {
+    if (file.overlong()) return Fail(unit, Condition::kOverlongRecord, branch);
+    if (file.error() != 0) return FailFile(unit, Condition::kReadFailure, branch, file);
+    return Fail(unit, Condition::kInvalidField, branch);
+  }
   return st;
 }
 
@@ -529,9 +1249,10 @@ IoStatus UnitTable::Write(int unit, const RecordFormat& format, const OutList& i
   if (!f) return Fail(unit, Condition::kNotConnected, branch);
   if (f->direct()) return Fail(unit, Condition::kWrongAccess, branch);
   auto& file = static_cast<TextRecordFile&>(*f);
+  if (!file.BeginWrite()) return FailFile(unit, Condition::kWriteFailure, branch, file);
   TextSink sink{file.WriteBuffer()};
   detail::EmitRecords(format, items, sink);
-  if (!file.EndWrite()) return Fail(unit, Condition::kWriteFailure, branch);
+  if (!file.EndWrite()) return FailFile(unit, Condition::kWriteFailure, branch, file);
   return IoStatus::kOk;
 }
 
@@ -539,7 +1260,8 @@ IoStatus UnitTable::Rewind(int unit, Branch branch) {
   RecordFile* f = Find(unit);
   if (!f) return IoStatus::kOk;  // nothing to position
   if (f->direct()) return Fail(unit, Condition::kWrongAccess, branch);
-  if (!static_cast<TextRecordFile&>(*f).Rewind()) return Fail(unit, Condition::kWriteFailure, branch);
+  auto& file = static_cast<TextRecordFile&>(*f);
+  if (!file.Rewind()) return FailFile(unit, Condition::kWriteFailure, branch, file);
   return IoStatus::kOk;
 }
 
@@ -550,10 +1272,12 @@ IoStatus UnitTable::ReadRecord(int unit, int n, const RecordFormat& format, cons
   if (!f->direct()) return Fail(unit, Condition::kWrongAccess, branch);
   if (n < 1) return Fail(unit, Condition::kBadRecordNumber, branch);
   auto& file = static_cast<DirectRecordFile&>(*f);
+  file.ClearError();
   DirectSource source{file, n};
   // Which record failed tells a missing record from a bad field.
   const IoStatus st = detail::ParseWith(format, items, source);
   if (st == IoStatus::kOk) return st;
+  if (file.error() != 0) return FailFile(unit, Condition::kReadFailure, branch, file);
   std::string_view probe;
   const long last = source.n - 1;
   const IoStatus at = file.Read(last, probe);
@@ -575,8 +1299,25 @@ IoStatus UnitTable::WriteRecord(int unit, int n, const RecordFormat& format, con
   for (size_t k = 0; k < sink.used; ++k) {
     std::string& r = direct_records_[k];
     r.resize(length, ' ');  // a shorter record is filled with blanks
-    if (!file.Write(n + static_cast<long>(k), r)) return Fail(unit, Condition::kWriteFailure, branch);
+    if (!file.Write(n + static_cast<long>(k), r)) return FailFile(unit, Condition::kWriteFailure, branch, file);
   }
+  return IoStatus::kOk;
+}
+
+IoStatus UnitTable::CheckReplaceable(int unit, std::string_view path, Branch branch) {
+  const std::string host = MapPath(path, true);
+  struct stat st{};
+  if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if ((st.st_mode & 0222) == 0)
+      return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(EACCES, host, false));
+    if (::access(host.c_str(), W_OK) != 0)
+      return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, false));
+  }
+  std::string named;
+  const int fd = CreateTemp(host, named);
+  if (fd < 0) return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, true));
+  ::close(fd);
+  if (!named.empty()) ::unlink(named.c_str());
   return IoStatus::kOk;
 }
 

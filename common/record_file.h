@@ -41,7 +41,24 @@ enum class Condition {
   kWrongAccess,       // sequential statement on a direct unit or the reverse
   kRecordTooLong,     // direct record longer than the record length
   kBadRecordNumber,   // direct record number below 1
+  kReadFailure,       // the file cannot be read
+  kOverlongRecord,    // a text record longer than any layout reads
+  kCommitFailure,     // the files of a commit group cannot be put in place
 };
+
+/// The longest text record the layer reads (terminator included): far above
+/// the widest layout of the programs, and a bound on the memory one read
+/// takes.
+inline constexpr size_t kMaxRecordBytes = size_t{1} << 20;
+
+/// Ending of the temporary names of new files beside their targets
+/// (".<name>.<process>-<count>.tmp"), where the file system cannot keep a
+/// new file without a name.
+inline constexpr std::string_view kTempSuffix = ".tmp";
+
+/// The journal of a multi-file commit, in the installation folder; both
+/// programs complete or undo a commit a killed run left there.
+inline constexpr std::string_view kCommitJournalName = "NOXTCOMMIT.JNL";
 
 /// Fixed captions of the fatal-error and pause message boxes.
 inline constexpr std::string_view kFatalCaption = "File Error";
@@ -49,8 +66,22 @@ inline constexpr std::string_view kPauseCaption = "Pause";
 
 /// Short text of a condition, e.g. "End of file".
 std::string_view ConditionText(Condition condition);
-/// Text of the fatal message box: the condition, the unit and the file.
-std::string FatalMessage(Condition condition, int unit, std::string_view path);
+/// Text of the fatal message box: the condition, the unit, the file and,
+/// when a system call failed, the reason in plain words.
+std::string FatalMessage(Condition condition, int unit, std::string_view path, std::string_view reason = {});
+
+/// Plain words for the error number of a failed call on `host_path` (or, with
+/// `folder`, on the folder that holds it): "the disk is full", "the folder is
+/// read-only", "the file is read-only", "permission denied", "an
+/// input/output error", else the system's own text.
+std::string FailureReason(int error, std::string_view host_path, bool folder);
+
+/// Calls of the layer where a test can make a failure happen.
+enum class FaultPoint { kCreate, kWrite, kSync, kLink, kRename };
+/// Test aid: the call of `point` after `skip` successful ones fails once
+/// with `error`.
+void InjectFault(FaultPoint point, int error, int skip = 0);
+void ClearFault();
 
 enum class CloseMode { kKeep, kDelete };
 
@@ -74,6 +105,14 @@ void SetPauseHandler(PauseHandler handler);
 void Pause(std::string_view message);
 
 class RecordFile;  // one open file; defined in the implementation
+struct FileSettings;
+
+/// Completes or undoes the commit that a killed run left in the journal
+/// `journal_path` (program spelling): with its commit mark the new files are
+/// renamed over their targets, without it they are removed. Run before a
+/// program reads the files a commit may replace. False when the journal
+/// cannot be read or acted on.
+bool RecoverCommit(std::string_view journal_path);
 
 /// Maps unit numbers to open files; opening a connected unit on another file
 /// closes its old file first (on the same file the connection stays as it
@@ -81,12 +120,21 @@ class RecordFile;  // one open file; defined in the implementation
 ///
 /// Text files: each record written ends with CR LF; CR, LF or CR LF end a
 /// record read. Writing goes on where the file is positioned, and a file
-/// whose last operation was a write is cut after its last record when it is
+/// whose last operation was a write ends after its last record once it is
 /// closed or rewound. Written records are buffered until then (a fatal
 /// condition closes every unit first, so nothing written is lost).
 /// Direct files: record n is bytes (n-1)*L to n*L-1; a written record is
 /// filled with blanks to L; a record cut short by the end of the file reads
 /// as if padded with blanks, one wholly beyond it is an error.
+///
+/// A regular file is never written in place: its first write starts a new
+/// file beside it holding the file's content before the write position, the
+/// writes go there (and reads of the unit read it), and at close or rewind
+/// it is renamed over the file once it is written whole (synced first when
+/// the table is asked to). A failure leaves the old file as it was and no
+/// new file behind. A file the program may not write (opened read-only, or
+/// without write permission) fails at its first write. Within a commit
+/// group the new files take their names only when the group commits.
 class UnitTable {
  public:
   UnitTable();
@@ -114,6 +162,11 @@ class UnitTable {
   IoStatus WriteRecord(int unit, int n, const RecordFormat& format, const OutList& items,
                        Branch branch = Branch::kNone);
 
+  /// Checks, before any work is done, that the file `path` could be
+  /// replaced: its folder takes a new file and the file (when it exists) is
+  /// not read-only. A failure is kCannotOpen, reported for `unit`.
+  IoStatus CheckReplaceable(int unit, std::string_view path, Branch branch = Branch::kNone);
+
   bool IsConnected(int unit) const;
   /// Host path of the file connected to `unit` ("" when not connected).
   std::string HostPath(int unit) const;
@@ -123,17 +176,47 @@ class UnitTable {
 
   /// The condition of the most recent failed statement.
   Condition last_condition() const { return last_condition_; }
+  /// Why the most recent failed statement failed, in plain words ("the disk
+  /// is full"); empty when no system call failed.
+  const std::string& last_reason() const { return last_reason_; }
+
+  /// Whether new files are synced to the disk before they replace their
+  /// targets (and the folders after the rename).
+  void SetSync(bool sync);
+
+  /// Starts a commit group: files closed from now on keep their new
+  /// versions unnamed until Commit puts them all in place together, crash
+  /// safe through the journal `journal_path` (program spelling). A fatal
+  /// condition, the end of the program or the table going away abandons the
+  /// group: its new files go, and so do the files and folders it made.
+  void BeginCommit(std::string_view journal_path);
+  /// A folder the group's work made (program spelling): removed, if empty
+  /// but for files the group made, when the group is abandoned.
+  void AddCommitFolder(std::string_view folder_path);
+  /// Puts the group's files in place. Close the group's units first.
+  IoStatus Commit(Branch branch = Branch::kNone);
+  /// Abandons the group (see BeginCommit); nothing when there is none.
+  void AbortCommit();
+  bool InCommit() const { return group_ != nullptr; }
 
  private:
+  struct CommitGroup;
+
   IoStatus OpenFile(int unit, std::string_view path, OpenMode mode, int record_length, Branch branch);
   /// Returns the condition when the branch handles it; otherwise reports it
   /// through the fatal handler and ends the program.
-  IoStatus Fail(int unit, Condition condition, Branch branch, std::string_view path = {});
+  IoStatus Fail(int unit, Condition condition, Branch branch, std::string_view path = {},
+                std::string_view reason = {});
+  /// Fail with the reason the file gives for its failed call.
+  IoStatus FailFile(int unit, Condition condition, Branch branch, const RecordFile& file);
   RecordFile* Find(int unit);
 
   std::map<int, std::unique_ptr<RecordFile>> units_;
   Condition last_condition_ = Condition::kEndOfFile;
+  std::string last_reason_;
   std::vector<std::string> direct_records_;  // reused by WriteRecord
+  std::unique_ptr<FileSettings> settings_;
+  std::unique_ptr<CommitGroup> group_;
 };
 
 // Pure record conversion, used by the files and usable on their own.

@@ -7,6 +7,10 @@ namespace shell {
 
 std::string CurdirPath(const ShellState& state) { return InstallPath(state, "\\CURDIR.INI"); }
 
+std::string CommitJournalPath(const ShellState& state) {
+  return InstallPath(state, "\\" + std::string(common::kCommitJournalName));
+}
+
 void WriteCurdirRecords(ShellState& state) {
   static const common::RecordFormat kLayout = common::RecordFormat::Parse("(A120/A35)");
   common::OutList out;

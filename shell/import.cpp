@@ -11,6 +11,7 @@
 #include "shell/crop_names.h"
 #include "shell/curdir.h"
 #include "shell/intmet.h"
+#include "shell/master_wqx.h"
 #include "shell/project_select.h"
 #include "shell/shell_state.h"
 #include "shell/torven.h"
@@ -178,9 +179,9 @@ void ApplyVskToTiming(const VskFile& vsk, TimingRecords& timing) {
 
 // CURDIR.INI after an import: the first 100 characters of the project
 // directory and the version text. The installation provides the file.
-void WriteImportedCurdir(ShellState& state) {
+void WriteImportedCurdir(ShellState& state, std::string_view project_dir) {
   common::OutList out;
-  out << std::string_view(state.cdrv.project_dir).substr(0, kImportedDirLength)
+  out << project_dir.substr(0, std::min(project_dir.size(), kImportedDirLength))
       << std::string_view(state.cdrv.version);
   state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
   state.units.Write(kCurdirUnit, Layouts().curdir, out);
@@ -308,6 +309,27 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   TimingRecords timing = state.timing;
   ApplyVskToTiming(vsk, timing);
 
+  // From here the import's files (JOV.TXT, CURDIR.INI, MASTER.WQX) are
+  // written as one commit: a refusal or a fatal end before the commit leaves
+  // all three, and the project folders, as they were.
+  state.units.BeginCommit(CommitJournalPath(state));
+  std::string folder;
+  bool made = false;
+  if (step == 2) {
+    project_dir = Step4Directory(project_dir);
+    folder = std::string(common::Trimmed(project_dir));
+    int size = 0;
+    state.kit.iosfileinfo(folder, size);
+    made = size < 0;
+    state.kit.IOsDirMake(folder);
+    if (made) state.units.AddCommitFolder(folder);
+  }
+  // What can fail is tried before the rules' work: CURDIR.INI (present and
+  // writable) gets its new records, and the project folder must take
+  // MASTER.WQX.
+  WriteImportedCurdir(state, project_dir);
+  state.units.CheckReplaceable(kMasterUnit, MasterPath(project_dir));
+
   // 13. The timing rules, in the crop folder or in its new step4 folder. The
   // new folder and the debug lines stay only when the rules accept the project.
   if (step == 1 || step == 2) {
@@ -315,19 +337,10 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
     const DebugSink collect = [&debug_lines](std::string_view label, int32_t value) {
       debug_lines.emplace_back(std::string(label), value);
     };
-    std::string folder;
-    bool made = false;
-    if (step == 2) {
-      project_dir = Step4Directory(project_dir);
-      folder = std::string(common::Trimmed(project_dir));
-      int size = 0;
-      state.kit.iosfileinfo(folder, size);
-      made = size < 0;
-      state.kit.IOsDirMake(folder);
-    }
     const TimingResult result =
         intmet(state.units, state.cdrv.drive, project_dir, crop_number, timing, collect);
     if (!result.ok) {
+      state.units.AbortCommit();
       if (made) state.kit.IOsDirDelete(folder);
       Warn(state, "Warning", result.message + kNotImported);
       return false;
@@ -349,14 +362,16 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
     PutProjectDir(state, project_dir);
   }
 
-  // 14. CURDIR.INI with the first 100 characters of the project directory.
-  WriteImportedCurdir(state);
+  // 14. CURDIR.INI with the first 100 characters of the project directory
+  // was written above, ahead of the rules.
 
   // 15. The imported directory that the caller adopts.
   state.imported.imported_dir = common::BlankPadded(project_dir, kImportedDirLength);
 
-  // 16. MASTER.WQX in the project directory as it stands (not cut).
+  // 16. MASTER.WQX in the project directory as it stands (not cut); then the
+  // three files take their places together.
   WriteMaster(state.units, MasterPath(project_dir), ImportMasterData(state), MasterLayout::kImport);
+  state.units.Commit();
   return true;
 }
 

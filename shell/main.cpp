@@ -8,6 +8,7 @@
 int main() {
   std::unique_ptr<kit::Kit> kit = kit::CreateKit(shell::ShellResources());
   common::UnitTable units;
+  units.SetSync(true);  // the shell's files are the user's data: on the disk before they replace the old
   shell::ShellState state(*kit, units);
   shell::torven(state);
 }

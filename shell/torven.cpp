@@ -144,6 +144,9 @@ void StartUp(ShellState& state) {
   OpenRootWindow(state);
   LoadDialogs(state);
   ReadDrive(state);
+  // A commit a killed run left half done is completed or undone before any
+  // file it may touch is read.
+  common::RecoverCommit(CommitJournalPath(state));
   ReadStartDir(state);
   ReadVersion(state);
   PublishStartDir(state);

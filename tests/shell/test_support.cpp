@@ -396,6 +396,31 @@ void InProcessShell::Serve(int type, int dialog, int word1, int word2, int word6
 
 RunResult RunHeadless(const fs::path& program, const InstallTree& tree, std::string_view script,
                       int timeout_seconds, const std::vector<std::string>& extra_env) {
+  fs::path log_path;
+  RunResult result;
+  const pid_t pid = StartHeadless(program, tree, script, extra_env, &log_path);
+  if (pid < 0) return result;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  int wstatus = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      result.log = ReadLog(log_path);
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  result.log = ReadLog(log_path);
+  return result;
+}
+
+pid_t StartHeadless(const fs::path& program, const InstallTree& tree, std::string_view script,
+                    const std::vector<std::string>& extra_env, fs::path* log) {
   static int serial = 0;
   const std::string tag = std::to_string(++serial);
   const fs::path script_path = tree.Scratch("run-script" + tag + ".txt");
@@ -424,27 +449,10 @@ RunResult RunHeadless(const fs::path& program, const InstallTree& tree, std::str
   const std::string cwd = tree.Scratch("").string();
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
-  RunResult result;
   const int rc = posix_spawn(&pid, program_text.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return result;
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int wstatus = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      result.log = ReadLog(log_path);
-      return result;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-  result.log = ReadLog(log_path);
-  return result;
+  if (log) *log = log_path;
+  return rc == 0 ? pid : -1;
 }
 
 fs::path NoxtProgram() { return fs::path(VASK_BINARY_DIR) / "shell" / "noxt"; }

@@ -3,6 +3,8 @@
 // headless kit, and the real program run headless as a child process.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -158,6 +160,11 @@ struct RunResult {
 /// settings of the caller's ("VASK_KIT_CLOCK=...").
 RunResult RunHeadless(const std::filesystem::path& program, const InstallTree& tree, std::string_view script,
                       int timeout_seconds = 30, const std::vector<std::string>& extra_env = {});
+
+/// Starts `program` as RunHeadless does and returns at once: its process id
+/// (-1 when it cannot start); `log`, when given, receives its log path.
+pid_t StartHeadless(const std::filesystem::path& program, const InstallTree& tree, std::string_view script,
+                    const std::vector<std::string>& extra_env = {}, std::filesystem::path* log = nullptr);
 
 /// The noxt executable of this build.
 std::filesystem::path NoxtProgram();
