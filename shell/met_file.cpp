@@ -3,7 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,10 +67,7 @@ class Records {
 
   bool Next(std::string_view& record) {
     if (p_ == end_) return false;
-    const char* lf = static_cast<const char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
-    const char* stop = lf ? lf : end_;
-    const char* cr = static_cast<const char*>(std::memchr(p_, '\r', static_cast<size_t>(stop - p_)));
-    if (cr) stop = cr;
+    const char* stop = LineEnd(p_, end_);
     record = std::string_view(p_, static_cast<size_t>(stop - p_));
     if (stop == end_) {
       p_ = end_;
@@ -76,26 +78,165 @@ class Records {
   }
 
  private:
+  // The first CR or LF in [p, end), or end. The buffer has room behind end
+  // (FileBytes keeps 64 KiB free), so sixteen bytes may be looked at at once.
+  static const char* LineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; p < end; p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+      if (mask != 0) return std::min(end, p + __builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    return end;
+#else
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = lf ? lf : end;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
+    return cr ? cr : stop;
+#endif
+  }
+
   const char* p_;
   const char* end_;
 };
 
 bool IsBlank(std::string_view record) { return record.find_first_not_of(' ') == std::string_view::npos; }
 
-/// One data record read as 1X, 3I2, 5F10.0 with the record layer's own field
-/// readers, short records padded with blanks. False when a field is one the
-/// record layer refuses.
+/// An I2 field: blanks and digits, as nearly every met file writes it, read
+/// here (blanks count for nothing, as in the record layer); anything else by
+/// the record layer's reader.
+bool ReadI2(const char* f, int32_t& value) {
+  const unsigned a = static_cast<unsigned char>(f[0]) - '0', b = static_cast<unsigned char>(f[1]) - '0';
+  if (a < 10 && b < 10) {
+    value = static_cast<int32_t>(a * 10 + b);
+    return true;
+  }
+  if (f[0] == ' ' && (b < 10 || f[1] == ' ')) {
+    value = b < 10 ? static_cast<int32_t>(b) : 0;
+    return true;
+  }
+  return common::ReadInteger({f, 2}, value);
+}
+
+constexpr float kTenths[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+
+/// An F10.0 field of the shape met files write ("      0.25": blanks, a sign,
+/// digits with at most one point, up to the last column), converted as the
+/// record layer converts it: a mantissa of at most 2^24 divided by a power
+/// of ten, one correctly rounded operation. Anything else by the record
+/// layer's reader. `value` is left alone by `check_only` reads.
+bool ReadF10(const char* f, float& value, bool check_only) {
+  const char* p = f;
+  const char* const end = f + 10;
+  while (p < end && *p == ' ') ++p;
+  const char* const start = p;
+  const bool neg = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  uint32_t m = 0;
+  int digits = 0, frac = -1;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit < 10) {
+      if (++digits > 9) break;
+      m = m * 10 + digit;
+      if (frac >= 0) ++frac;
+    } else if (*p == '.' && frac < 0) {
+      frac = 0;
+    } else {
+      break;
+    }
+  }
+  if (p != end || digits == 0 || m > (1u << 24)) {
+    float v = 0.0f;
+    if (start == end) {  // all blank: 0
+      if (!check_only) value = 0.0f;
+      return true;
+    }
+    if (!common::ReadReal({f, 10}, 0, v)) return false;
+    if (!check_only) value = v;
+    return true;
+  }
+  if (!check_only) {
+    const float v = m == 0 ? 0.0f : static_cast<float>(m) / kTenths[frac > 0 ? frac : 0];
+    value = neg ? -v : v;
+  }
+  return true;
+}
+
+/// Classes of the characters of a numeric field: bit 0 a digit, bit 1 the
+/// point, bit 2 anything else but a blank.
+constexpr std::array<uint8_t, 256> kFieldClass = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = 4;
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = 1;
+  table['.'] = 2;
+  table[' '] = 0;
+  return table;
+}();
+
+/// True for an F10.0 field that the record layer reads without fail and
+/// whose value is not needed: digits and blanks with at most one point, or
+/// blanks only. Fields with a sign or an exponent are left to ReadF10.
+bool PlainlyReadable(const char* f) {
+  unsigned digits = 0, points = 0, other = 0;
+  for (int i = 0; i < 10; ++i) {
+    const unsigned c = kFieldClass[static_cast<unsigned char>(f[i])];
+    digits += c & 1;
+    points += (c >> 1) & 1;
+    other |= c & 4;
+  }
+  return other == 0 && points <= 1 && (digits > 0 || points == 0);
+}
+
+bool CheckF10(const char* f) {
+  float unused = 0.0f;
+  return PlainlyReadable(f) || ReadF10(f, unused, true);
+}
+
+/// The four F10.0 fields after the precipitation (columns 18 to 57), whose
+/// values are not used: true when each one reads without fail.
+bool CheckUnusedFields(const char* f) {
+#if defined(__SSE2__)
+  // Sixteen columns at a time: masks of digits, points and blanks; a field
+  // of those alone, with at most one point and a digit unless it is blank,
+  // is read without fail. Other fields take the field-by-field check.
+  uint64_t digit = 0, point = 0, valid = 0;
+  for (int part = 0; part < 3; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * part));
+    const __m128i is_digit =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    const __m128i is_point = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
+    const __m128i is_blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))); };
+    digit |= bits(is_digit) << (16 * part);
+    point |= bits(is_point) << (16 * part);
+    valid |= bits(_mm_or_si128(_mm_or_si128(is_digit, is_point), is_blank)) << (16 * part);
+  }
+  for (int field = 0; field < 4; ++field) {
+    const uint64_t bits = uint64_t{0x3FF} << (10 * field);
+    const uint64_t points = point & bits;
+    const bool one_point_at_most = (points & (points - 1)) == 0;
+    const bool plain = (valid & bits) == bits && one_point_at_most && ((digit & bits) != 0 || points == 0);
+    if (!plain && !CheckF10(f + 10 * field)) return false;
+  }
+  return true;
+#else
+  return CheckF10(f) && CheckF10(f + 10) && CheckF10(f + 20) && CheckF10(f + 30);
+#endif
+}
+
+/// One data record read as 1X, 3I2, 5F10.0 as the record layer reads it,
+/// short records padded with blanks. False when a field is one the record
+/// layer refuses.
 bool ParseData(std::string_view record, int32_t& month, int32_t& day, float& rain) {
-  char c[kDataColumns];
+  char c[kDataColumns + 16];  // room for the last sixteen-column look
   const size_t n = std::min(record.size(), kDataColumns);
   std::memcpy(c, record.data(), n);
-  std::memset(c + n, ' ', kDataColumns - n);
+  std::memset(c + n, ' ', sizeof c - n);
   int32_t year = 0;
-  float unused = 0.0f;
-  return common::ReadInteger({c + 1, 2}, month) && common::ReadInteger({c + 3, 2}, day) &&
-         common::ReadInteger({c + 5, 2}, year) && common::ReadReal({c + 7, 10}, 0, rain) &&
-         common::ReadReal({c + 17, 10}, 0, unused) && common::ReadReal({c + 27, 10}, 0, unused) &&
-         common::ReadReal({c + 37, 10}, 0, unused) && common::ReadReal({c + 47, 10}, 0, unused);
+  return ReadI2(c + 1, month) && ReadI2(c + 3, day) && ReadI2(c + 5, year) && ReadF10(c + 7, rain, false) &&
+         CheckUnusedFields(c + 17);
 }
 
 /// Keeps the place of each record and the first blank record of the year
