@@ -60,13 +60,10 @@ class DaySeries {
     modified_ = false;
   }
 
-  /// The exact rain of days from t + 1 to u (within the series), in double
-  /// precision; only meaningful when every value is finite.
+  /// The exact rain of days from t + 1 to u (begin() <= t < u < end()), in
+  /// double precision; only meaningful when every value is finite.
   double Between(long t, long u) const {
-    const auto index = [this](long x) {
-      return static_cast<size_t>(std::clamp<long>(x + offset_ + 1, 0, size()));
-    };
-    return totals_[index(u)] - totals_[index(t)];
+    return totals_[static_cast<size_t>(u + offset_ + 1)] - totals_[static_cast<size_t>(t + offset_ + 1)];
   }
   bool finite() const { return finite_; }
 
@@ -109,10 +106,23 @@ class WetSums {
  public:
   static constexpr long kNever = std::numeric_limits<long>::max();
 
-  void Reset(const DaySeries& series, float c) {
+  /// Starts a year; the searches will look at days `from` to `to`.
+  void Reset(const DaySeries& series, float c, long from, long to) {
     series_ = &series;
     c_ = c;
     entries_.assign(static_cast<size_t>(series.end() - series.begin()), Entry{});
+    if (!series.non_negative() || !series.finite()) return;
+    // The bound of every such day in one sweep: the last day of the shortest
+    // period that may exceed C never moves back from one day to the next (a
+    // later day has less rain to the same end and a shorter period).
+    from = std::max(from, series.begin());
+    to = std::min(to, series.end() - 1);
+    long end = from + 1;  // the period's last day
+    for (long d = from; d <= to; ++d) {
+      end = std::max(end, d + 1);
+      while (end < series.end() && !MayExceed(d, end - d)) ++end;
+      entries_[static_cast<size_t>(d - series.begin())].earliest = end < series.end() ? end - d : kNever;
+    }
   }
 
   /// True when the sum of s(d + 1) ... s(d + k_days), each addend left out
@@ -159,27 +169,18 @@ class WetSums {
     long done = 0;        // days of the period summed so far
     float sum = 0.0f;
     long over_at = kNever;  // the period at which the sum first exceeded C
-    long earliest = -1;     // no shorter period can exceed C; -1: not known yet
+    long earliest = -1;     // no shorter period can exceed C; -1: not known
   };
 
   /// A period below which the sum of d cannot exceed C: each addition of
   /// numbers not below 0 in single precision rounds up by at most a factor
   /// 1 + 2^-24, so a sum of K days stays below C while the exact rain of those
-  /// days is below C (1 - K 2^-22). Found by halving, from the running totals.
-  long Earliest(long d, Entry& e) const {
-    if (e.earliest >= 0) return e.earliest;
-    if (!series_->finite()) return e.earliest = 1;
-    const long end = series_->end() - 1 - d;  // days with rain after d
-    auto may_exceed = [&](long k) {
-      return series_->Between(d, d + k) >= static_cast<double>(c_) * (1.0 - static_cast<double>(k) * 0x1p-22);
-    };
-    if (end < 1 || !may_exceed(end)) return e.earliest = kNever;
-    long lo = 1, hi = end;  // may_exceed(hi) holds
-    while (lo < hi) {
-      const long mid = lo + (hi - lo) / 2;
-      if (may_exceed(mid)) hi = mid; else lo = mid + 1;
-    }
-    return e.earliest = lo;
+  /// days is below C (1 - K 2^-22). Known for every day when all rain is
+  /// finite and not below 0 (1, no bound, otherwise).
+  long Earliest(long /*d*/, Entry& e) const { return e.earliest >= 0 ? e.earliest : 1; }
+
+  bool MayExceed(long d, long k) const {
+    return series_->Between(d, d + k) >= static_cast<double>(c_) * (1.0 - static_cast<double>(k) * 0x1p-22);
   }
 
   Entry* Find(long d) {
@@ -271,7 +272,14 @@ class ScenarioSearch {
       year_ = 74 + i;
       leap_ = year_ % 4 == 0 ? 1 : 0;
       series_.Build(met_, i);
-      wet_.Reset(series_, work_.c);
+      {
+        // Days a search can look at: from the window's first day, or from
+        // day 1 on when an earlier application moves the start back, to its
+        // last day.
+        const int32_t s0 = WindowStart(rec_.int01[static_cast<size_t>(s_)].first,
+                                       rec_.emergence[static_cast<size_t>(s_)], leap_);
+        wet_.Reset(series_, work_.c, std::min<long>(s0, 0), static_cast<long>(s0) + work_.w - 1);
+      }
       // The first widening not below W: its cycle takes the days whatever
       // the weather.
       const long forced = (std::max<long>(work_.w, 0) + 4) / 5 * 5;
