@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -194,35 +195,72 @@ bool CheckF10(const char* f) {
   return PlainlyReadable(f) || ReadF10(f, unused, true);
 }
 
-/// The four F10.0 fields after the precipitation (columns 18 to 57), whose
-/// values are not used: true when each one reads without fail.
-bool CheckUnusedFields(const char* f) {
 #if defined(__SSE2__)
-  // Sixteen columns at a time: masks of digits, points and blanks; a field
-  // of those alone, with at most one point and a digit unless it is blank,
-  // is read without fail. Other fields take the field-by-field check.
-  uint64_t digit = 0, point = 0, valid = 0;
-  for (int part = 0; part < 3; ++part) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * part));
-    const __m128i is_digit =
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-    const __m128i is_point = _mm_cmpeq_epi8(v, _mm_set1_epi8('.'));
-    const __m128i is_blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-    const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))); };
-    digit |= bits(is_digit) << (16 * part);
-    point |= bits(is_point) << (16 * part);
-    valid |= bits(_mm_or_si128(_mm_or_si128(is_digit, is_point), is_blank)) << (16 * part);
+/// Masks of the digits, points, blanks and minus signs of 64 columns.
+struct ColumnClasses {
+  uint64_t digit = 0, point = 0, blank = 0, minus = 0;
+
+  explicit ColumnClasses(const char* f) {
+    for (int part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * part));
+      const auto bits = [part](__m128i m) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))) << (16 * part);
+      };
+      digit |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1))));
+      point |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+      blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+      minus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+    }
   }
-  for (int field = 0; field < 4; ++field) {
+
+  /// Field `field` (10 columns from column 10 x field) holds digits, blanks
+  /// and at most one point, and a digit unless it is blank: it is read
+  /// without fail, whatever its value.
+  bool Plain(int field) const {
     const uint64_t bits = uint64_t{0x3FF} << (10 * field);
     const uint64_t points = point & bits;
-    const bool one_point_at_most = (points & (points - 1)) == 0;
-    const bool plain = (valid & bits) == bits && one_point_at_most && ((digit & bits) != 0 || points == 0);
-    if (!plain && !CheckF10(f + 10 * field)) return false;
+    return ((digit | point | blank) & bits) == bits && (points & (points - 1)) == 0 &&
+           ((digit & bits) != 0 || points == 0);
   }
+
+  /// The value of field 0 when it has the shape of ReadF10's own (blanks,
+  /// a minus sign, digits with at most one point, to its last column).
+  bool Value(const char* f, float& value) const {
+    const uint64_t nonblank = ~blank & 0x3FF;
+    if (nonblank == 0) {
+      value = 0.0f;
+      return true;
+    }
+    const int first = std::countr_zero(nonblank);
+    if ((nonblank >> first) != (uint64_t{0x3FF} >> first)) return false;  // a blank inside
+    const bool neg = (minus >> first) & 1;
+    const int start = first + (neg ? 1 : 0);
+    const uint64_t body = uint64_t{0x3FF} >> start << start;
+    const uint64_t points = point & body;
+    if (((digit | point) & body) != body || (points & (points - 1)) != 0 || (digit & body) == 0) return false;
+    uint64_t m = 0;
+    for (int i = start; i < 10; ++i)
+      if ((digit >> i) & 1) m = m * 10 + static_cast<uint64_t>(f[i] - '0');
+    if (m > (1u << 24)) return false;
+    const int frac = points != 0 ? 9 - std::countr_zero(points) : 0;
+    const float v = m == 0 ? 0.0f : static_cast<float>(m) / kTenths[frac];
+    value = neg ? -v : v;
+    return true;
+  }
+};
+#endif
+
+/// The five F10.0 fields (columns 8 to 57): the precipitation in `rain`, and
+/// true when each field reads without fail.
+bool ReadRealFields(const char* f, float& rain) {
+#if defined(__SSE2__)
+  const ColumnClasses classes(f);
+  if (!classes.Value(f, rain) && !ReadF10(f, rain, false)) return false;
+  for (int field = 1; field < 5; ++field)
+    if (!classes.Plain(field) && !CheckF10(f + 10 * field)) return false;
   return true;
 #else
-  return CheckF10(f) && CheckF10(f + 10) && CheckF10(f + 20) && CheckF10(f + 30);
+  return ReadF10(f, rain, false) && CheckF10(f + 10) && CheckF10(f + 20) && CheckF10(f + 30) && CheckF10(f + 40);
 #endif
 }
 
@@ -230,13 +268,18 @@ bool CheckUnusedFields(const char* f) {
 /// short records padded with blanks. False when a field is one the record
 /// layer refuses.
 bool ParseData(std::string_view record, int32_t& month, int32_t& day, float& rain) {
-  char c[kDataColumns + 16];  // room for the last sixteen-column look
-  const size_t n = std::min(record.size(), kDataColumns);
-  std::memcpy(c, record.data(), n);
-  std::memset(c + n, ' ', sizeof c - n);
+  // A record of all 57 columns is read where it stands (the sixteen-column
+  // looks may pass its end: the buffer has room behind the file, and what
+  // lies there is not looked at); a shorter one is padded with blanks.
+  char padded[kDataColumns + 16];  // the column looks reach 64 columns from column 8
+  const char* c = record.data();
+  if (record.size() < kDataColumns) {
+    std::memcpy(padded, record.data(), record.size());
+    std::memset(padded + record.size(), ' ', sizeof padded - record.size());
+    c = padded;
+  }
   int32_t year = 0;
-  return ReadI2(c + 1, month) && ReadI2(c + 3, day) && ReadI2(c + 5, year) && ReadF10(c + 7, rain, false) &&
-         CheckUnusedFields(c + 17);
+  return ReadI2(c + 1, month) && ReadI2(c + 3, day) && ReadI2(c + 5, year) && ReadRealFields(c + 7, rain);
 }
 
 /// Keeps the place of each record and the first blank record of the year
