@@ -304,9 +304,11 @@ void BM_WorstCaseSearchAgainstOrdinary(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstCaseSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
 
-/// Weather that costs the search more than no rain: drizzle of 0.0027 cm a
-/// day, whose wet sums need nearly the widest period, in the widest window.
-/// Reported beside the ordinary search for reference (no goal of its own).
+/// Weather that costs the search more than no rain, in the widest window:
+/// drizzle of 0.0027 cm a day, whose wet sums need nearly the widest period
+/// (range 0), and the same with a day of -0.3 cm every 150 days, which keeps
+/// every sum below 1 cm and lets the sums fall (range 1). Beside the
+/// ordinary search, with the same goal as the worst case.
 void BM_DrizzleSearchAgainstOrdinary(benchmark::State& state) {
   Drive();
   common::UnitTable units;
@@ -314,7 +316,9 @@ void BM_DrizzleSearchAgainstOrdinary(benchmark::State& state) {
   std::array<shell::MetPrecipitation, 4> ordinary;
   ReadFourMetFiles(units, ordinary);
   shell::MetPrecipitation drizzle = NoRain();
-  for (auto& year : drizzle.years) year.fill(0.0027f);
+  long day = 0;
+  for (auto& year : drizzle.years)
+    for (float& rain : year) rain = state.range(0) == 1 && day++ % 150 == 7 ? -0.3f : 0.0027f;
   const std::array<shell::MetPrecipitation, 4> drizzles = {drizzle, drizzle, drizzle, drizzle};
   SideBySide sides;
   for (auto _ : state) {
@@ -327,7 +331,7 @@ void BM_DrizzleSearchAgainstOrdinary(benchmark::State& state) {
   }
   sides.Report(state, "drizzle", "ordinary", 5.0);
 }
-BENCHMARK(BM_DrizzleSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrizzleSearchAgainstOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
