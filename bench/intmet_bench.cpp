@@ -282,26 +282,29 @@ void BM_SearchAgainstReading(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchAgainstReading)->Unit(benchmark::kMillisecond);
 
-/// The search without rain in the widest window against ordinary weather.
-void BM_WorstCaseSearchAgainstOrdinary(benchmark::State& state) {
+/// The search in the widest window over `weather` (the same for the four
+/// scenarios) against the search of the ordinary import over ordinary weather.
+void AgainstOrdinary(benchmark::State& state, const shell::MetPrecipitation& weather, const char* name) {
   Drive();
   common::UnitTable units;
   const shell::TimingTables tables = Tables();
   std::array<shell::MetPrecipitation, 4> ordinary;
   ReadFourMetFiles(units, ordinary);
-  const shell::MetPrecipitation dry = NoRain();
-  const std::array<shell::MetPrecipitation, 4> no_rain = {dry, dry, dry, dry};
+  const std::array<shell::MetPrecipitation, 4> costly = {weather, weather, weather, weather};
   SideBySide sides;
   for (auto _ : state) {
     auto t0 = Clock::now();
     Search(tables, ordinary, Import());
     const double usual = Since(t0);
     t0 = Clock::now();
-    Search(tables, no_rain, WidestImport());
+    Search(tables, costly, WidestImport());
     sides.Add(Since(t0), usual);
   }
-  sides.Report(state, "worst", "ordinary", 5.0);
+  sides.Report(state, name, "ordinary", 5.0);
 }
+
+/// The search without rain in the widest window against ordinary weather.
+void BM_WorstCaseSearchAgainstOrdinary(benchmark::State& state) { AgainstOrdinary(state, NoRain(), "worst"); }
 BENCHMARK(BM_WorstCaseSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
 
 /// Weather that costs the search more than no rain, in the widest window:
@@ -310,26 +313,11 @@ BENCHMARK(BM_WorstCaseSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
 /// every sum below 1 cm and lets the sums fall (range 1). Beside the
 /// ordinary search, with the same goal as the worst case.
 void BM_DrizzleSearchAgainstOrdinary(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
-  const shell::TimingTables tables = Tables();
-  std::array<shell::MetPrecipitation, 4> ordinary;
-  ReadFourMetFiles(units, ordinary);
   shell::MetPrecipitation drizzle = NoRain();
   long day = 0;
   for (auto& year : drizzle.years)
     for (float& rain : year) rain = state.range(0) == 1 && day++ % 150 == 7 ? -0.3f : 0.0027f;
-  const std::array<shell::MetPrecipitation, 4> drizzles = {drizzle, drizzle, drizzle, drizzle};
-  SideBySide sides;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    Search(tables, ordinary, Import());
-    const double usual = Since(t0);
-    t0 = Clock::now();
-    Search(tables, drizzles, WidestImport());
-    sides.Add(Since(t0), usual);
-  }
-  sides.Report(state, "drizzle", "ordinary", 5.0);
+  AgainstOrdinary(state, drizzle, "drizzle");
 }
 BENCHMARK(BM_DrizzleSearchAgainstOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -66,6 +66,9 @@ class Records {
  public:
   Records(const char* begin, const char* end) : p_(begin), end_(end) {}
 
+  const char* At() const { return p_; }
+  void MoveTo(const char* p) { p_ = p; }
+
   bool Next(std::string_view& record) {
     if (p_ == end_) return false;
     const char* stop = LineEnd(p_, end_);
@@ -200,7 +203,12 @@ bool CheckF10(const char* f) {
 struct ColumnClasses {
   uint64_t digit = 0, point = 0, blank = 0, minus = 0;
 
-  explicit ColumnClasses(const char* f) {
+  /// CR and LF among the 64 columns, before the shift.
+  uint64_t line_ends = 0;
+
+  /// The classes of the 64 columns from `f`, the first `shift` of them
+  /// shifted out (7 from column 1 leaves the masks of columns 8 on).
+  ColumnClasses(const char* f, int shift) {
     for (int part = 0; part < 4; ++part) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * part));
       const auto bits = [part](__m128i m) {
@@ -210,7 +218,12 @@ struct ColumnClasses {
       point |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
       blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
       minus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+      line_ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     }
+    digit >>= shift;
+    point >>= shift;
+    blank >>= shift;
+    minus >>= shift;
   }
 
   /// Field `field` (10 columns from column 10 x field) holds digits, blanks
@@ -252,13 +265,18 @@ struct ColumnClasses {
 
 /// The five F10.0 fields (columns 8 to 57): the precipitation in `rain`, and
 /// true when each field reads without fail.
-bool ReadRealFields(const char* f, float& rain) {
 #if defined(__SSE2__)
-  const ColumnClasses classes(f);
+bool ReadRealFields(const char* f, const ColumnClasses& classes, float& rain) {
   if (!classes.Value(f, rain) && !ReadF10(f, rain, false)) return false;
   for (int field = 1; field < 5; ++field)
     if (!classes.Plain(field) && !CheckF10(f + 10 * field)) return false;
   return true;
+}
+#endif
+
+bool ReadRealFields(const char* f, float& rain) {
+#if defined(__SSE2__)
+  return ReadRealFields(f, ColumnClasses(f, 0), rain);
 #else
   return ReadF10(f, rain, false) && CheckF10(f + 10) && CheckF10(f + 20) && CheckF10(f + 30) && CheckF10(f + 40);
 #endif
@@ -327,12 +345,44 @@ bool ReadFromBytes(const FileBytes& bytes, MetPrecipitation& met, MetReadResult&
   }
   RecordPlaces places(first_data);
   result = MetReadResult{};
-  for (; have; have = records.Next(record)) {
+  const char* const end = bytes.data.get() + bytes.size;
+  while (have) {
     int32_t month = 0, day = 0;
     float rain = 0.0f;
     if (!ParseData(record, month, day, rain)) return false;
     result = places.Add(met, month, day, rain, month == 0 && day == 0 && IsBlank(record));
     if (result.status != MetStatus::kOk) break;
+#if defined(__SSE2__)
+    // The records that follow: one look at 64 columns finds the line end
+    // and classifies the fields (the buffer has room behind the file). A
+    // record shorter than the data columns, or longer than 63, takes the
+    // ways above.
+    const char* p = records.At();
+    bool fused = true;
+    while (fused && p < end) {
+      const ColumnClasses classes(p, 7);
+      const uint64_t ends = classes.line_ends;
+      const size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends)) : 64;
+      if (length < kDataColumns || (length == 64 && end - p > 64)) {
+        fused = false;
+        break;
+      }
+      const char* const stop = std::min(p + length, end);
+      if (stop - p < static_cast<long>(kDataColumns)) {
+        fused = false;
+        break;
+      }
+      int32_t year = 0;
+      if (!ReadI2(p + 1, month) || !ReadI2(p + 3, day) || !ReadI2(p + 5, year) ||
+          !ReadRealFields(p + 7, classes, rain))
+        return false;
+      result = places.Add(met, month, day, rain, month == 0 && day == 0 && IsBlank({p, static_cast<size_t>(stop - p)}));
+      p = stop == end ? end : stop + ((*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? 2 : 1);
+      if (result.status != MetStatus::kOk) return true;
+    }
+    records.MoveTo(p);
+#endif
+    have = records.Next(record);
   }
   return true;
 }
