@@ -226,13 +226,17 @@ struct ColumnClasses {
     minus >>= shift;
   }
 
-  /// Field `field` (10 columns from column 10 x field) holds digits, blanks
-  /// and at most one point, and a digit unless it is blank: it is read
-  /// without fail, whatever its value.
+  /// Field `field` (10 columns from column 10 x field) holds digits, blanks,
+  /// at most one point and a minus sign before all of them, and a digit
+  /// unless it is blank: it is read without fail, whatever its value.
   bool Plain(int field) const {
     const uint64_t bits = uint64_t{0x3FF} << (10 * field);
     const uint64_t points = point & bits;
-    return ((digit | point | blank) & bits) == bits && (points & (points - 1)) == 0 &&
+    // A minus sign only as the first column that is not blank, with a digit.
+    const uint64_t nonblank = ~blank & bits;
+    const uint64_t sign = minus & bits;
+    const bool sign_first = sign == 0 || (sign == (nonblank & (~nonblank + 1)) && (digit & bits) != 0);
+    return ((digit | point | blank | sign) & bits) == bits && sign_first && (points & (points - 1)) == 0 &&
            ((digit & bits) != 0 || points == 0);
   }
 
@@ -300,6 +304,22 @@ bool ParseData(std::string_view record, int32_t& month, int32_t& day, float& rai
   return ReadI2(c + 1, month) && ReadI2(c + 3, day) && ReadI2(c + 5, year) && ReadRealFields(c + 7, rain);
 }
 
+/// AddMetRecord, here so that the reading of a whole file has it inline.
+MetReadResult AddRecord(MetPrecipitation& met, int32_t month, int32_t day, float precipitation) {
+  if (met.ny > kMetMaxYears) return {MetStatus::kTooManyYears, met.ny};
+  const auto y = static_cast<size_t>(met.ny);
+  if (met.years.size() < y) {
+    met.years.resize(y, std::array<float, kMetMaxDays>{});
+    met.days.resize(y, 0);
+  }
+  int32_t& count = met.days[y - 1];
+  if (count >= kMetMaxDays) return {MetStatus::kTooManyDays, met.ny};
+  met.years[y - 1][static_cast<size_t>(count)] = precipitation;
+  ++count;
+  if (month == 12 && day == 31) ++met.ny;
+  return {};
+}
+
 /// Keeps the place of each record and the first blank record of the year
 /// being filled, for a refusal that says where the file went wrong.
 class RecordPlaces {
@@ -311,7 +331,7 @@ class RecordPlaces {
     ++record_;
     if (blank && first_blank_ == 0) first_blank_ = record_;
     const int32_t year = met.ny;
-    MetReadResult result = AddMetRecord(met, month, day, rain);
+    MetReadResult result = AddRecord(met, month, day, rain);
     if (result.status != MetStatus::kOk) {
       result.record = record_;
       if (result.status == MetStatus::kTooManyDays) result.blank_record = first_blank_;
@@ -437,18 +457,7 @@ MetReadResult ReadThroughRecordLayer(common::UnitTable& units, int unit, std::st
 }  // namespace
 
 MetReadResult AddMetRecord(MetPrecipitation& met, int32_t month, int32_t day, float precipitation) {
-  if (met.ny > kMetMaxYears) return {MetStatus::kTooManyYears, met.ny};
-  const auto y = static_cast<size_t>(met.ny);
-  if (met.years.size() < y) {
-    met.years.resize(y, std::array<float, kMetMaxDays>{});
-    met.days.resize(y, 0);
-  }
-  int32_t& count = met.days[y - 1];
-  if (count >= kMetMaxDays) return {MetStatus::kTooManyDays, met.ny};
-  met.years[y - 1][static_cast<size_t>(count)] = precipitation;
-  ++count;
-  if (month == 12 && day == 31) ++met.ny;
-  return {};
+  return AddRecord(met, month, day, precipitation);
 }
 
 MetReadResult ReadMetFile(common::UnitTable& units, int unit, std::string_view path,
