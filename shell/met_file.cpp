@@ -209,17 +209,26 @@ struct ColumnClasses {
   /// The classes of the 64 columns from `f`, the first `shift` of them
   /// shifted out (7 from column 1 leaves the masks of columns 8 on).
   ColumnClasses(const char* f, int shift) {
-    for (int part = 0; part < 4; ++part) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * part));
-      const auto bits = [part](__m128i m) {
-        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))) << (16 * part);
+    const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(f)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 32)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 48))};
+    // One mask of the 64 columns from a test of sixteen columns.
+    const auto mask = [&v](auto test) {
+      const auto part = [&](int i) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(test(v[i]))));
       };
-      digit |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1))));
-      point |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-      blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-      minus |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
-      line_ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-    }
+      return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+    };
+    digit = mask([](__m128i x) {
+      return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
+    });
+    point = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8('.')); });
+    blank = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')); });
+    minus = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8('-')); });
+    line_ends = mask([](__m128i x) {
+      return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
+    });
     digit >>= shift;
     point >>= shift;
     blank >>= shift;
