@@ -78,6 +78,10 @@ class DaySeries {
         peaks_.push_back(std::move(level));
       }
     }
+    // The totals are exact to far better than the bound needs while the
+    // days' magnitudes add up to no more than 4096 cm; beyond (no weather
+    // comes near) the sums are formed without a bound.
+    bounded_ = finite_ && (non_negative_ ? rain_ : magnitude_).back() <= 4096.0;
     modified_ = false;
   }
 
@@ -92,7 +96,8 @@ class DaySeries {
     return top - rain_[static_cast<size_t>(t + offset_ + 1)];
   }
   double Magnitude(long t, long u) const { return Span(non_negative_ ? rain_ : magnitude_, t, u); }
-  bool finite() const { return finite_; }
+  /// True when Peak and Magnitude may be used for a bound.
+  bool bounded() const { return bounded_; }
 
   float operator()(long t) const {
     const long index = t + offset_;
@@ -125,6 +130,7 @@ class DaySeries {
   std::vector<std::vector<double>> peaks_;  // [l][j]: highest of rain_[j .. j + 2^l - 1]
   long offset_ = 0;
   bool finite_ = true;
+  bool bounded_ = true;
   bool non_negative_ = true;
   bool modified_ = false;
 };
@@ -151,7 +157,7 @@ class WetSums {
     d_days_ = d_days;
     periods_ = periods;
     entries_.assign(static_cast<size_t>(series.end() - series.begin()), Entry{});
-    if (!series.finite()) return;
+    if (!series.bounded()) return;
     // The bound of every such day in one sweep: the last day of the shortest
     // period that may exceed C never moves back from one day to the next (a
     // later day has less rain to the same end and a shorter period).
@@ -246,8 +252,9 @@ class WetSums {
   /// A period below which the sum of d cannot exceed C: the sum of K days in
   /// single precision differs from the exact one by at most K 2^-24 times
   /// the sum of the days' magnitudes, so it stays below C while the highest
-  /// exact sum of those days plus K 2^-22 times their magnitudes is below C. Known for every day that the searches look at when all rain is
-  /// finite (1, no bound, otherwise).
+  /// exact sum of those days plus K 2^-22 times their magnitudes is below C.
+  /// Known for every day that the searches look at when all rain is finite
+  /// and not vast (1, no bound, otherwise).
   static long Earliest(const Entry& e) { return e.earliest >= 0 ? e.earliest : 1; }
 
   bool MayExceed(long d, long k) const {
