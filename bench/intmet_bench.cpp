@@ -282,52 +282,44 @@ void BM_SearchAgainstReading(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchAgainstReading)->Unit(benchmark::kMillisecond);
 
-/// The search without rain in the widest window against ordinary weather.
-void BM_WorstCaseSearchAgainstOrdinary(benchmark::State& state) {
+/// The search in the widest window over `weather` (the same for the four
+/// scenarios) against the search of the ordinary import over ordinary weather.
+void AgainstOrdinary(benchmark::State& state, const shell::MetPrecipitation& weather, const char* name) {
   Drive();
   common::UnitTable units;
   const shell::TimingTables tables = Tables();
   std::array<shell::MetPrecipitation, 4> ordinary;
   ReadFourMetFiles(units, ordinary);
-  const shell::MetPrecipitation dry = NoRain();
-  const std::array<shell::MetPrecipitation, 4> no_rain = {dry, dry, dry, dry};
+  const std::array<shell::MetPrecipitation, 4> costly = {weather, weather, weather, weather};
   SideBySide sides;
   for (auto _ : state) {
     auto t0 = Clock::now();
     Search(tables, ordinary, Import());
     const double usual = Since(t0);
     t0 = Clock::now();
-    Search(tables, no_rain, WidestImport());
+    Search(tables, costly, WidestImport());
     sides.Add(Since(t0), usual);
   }
-  sides.Report(state, "worst", "ordinary", 5.0);
+  sides.Report(state, name, "ordinary", 5.0);
 }
+
+/// The search without rain in the widest window against ordinary weather.
+void BM_WorstCaseSearchAgainstOrdinary(benchmark::State& state) { AgainstOrdinary(state, NoRain(), "worst"); }
 BENCHMARK(BM_WorstCaseSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
 
-/// Weather that costs the search more than no rain: drizzle of 0.0027 cm a
-/// day, whose wet sums need nearly the widest period, in the widest window.
-/// Reported beside the ordinary search for reference (no goal of its own).
+/// Weather that costs the search more than no rain, in the widest window:
+/// drizzle of 0.0027 cm a day, whose wet sums need nearly the widest period
+/// (range 0), and the same with a day of -0.3 cm every 150 days, which keeps
+/// every sum below 1 cm and lets the sums fall (range 1). Beside the
+/// ordinary search, with the same goal as the worst case.
 void BM_DrizzleSearchAgainstOrdinary(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
-  const shell::TimingTables tables = Tables();
-  std::array<shell::MetPrecipitation, 4> ordinary;
-  ReadFourMetFiles(units, ordinary);
   shell::MetPrecipitation drizzle = NoRain();
-  for (auto& year : drizzle.years) year.fill(0.0027f);
-  const std::array<shell::MetPrecipitation, 4> drizzles = {drizzle, drizzle, drizzle, drizzle};
-  SideBySide sides;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    Search(tables, ordinary, Import());
-    const double usual = Since(t0);
-    t0 = Clock::now();
-    Search(tables, drizzles, WidestImport());
-    sides.Add(Since(t0), usual);
-  }
-  sides.Report(state, "drizzle", "ordinary", 5.0);
+  long day = 0;
+  for (auto& year : drizzle.years)
+    for (float& rain : year) rain = state.range(0) == 1 && day++ % 150 == 7 ? -0.3f : 0.0027f;
+  AgainstOrdinary(state, drizzle, "drizzle");
 }
-BENCHMARK(BM_DrizzleSearchAgainstOrdinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrizzleSearchAgainstOrdinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

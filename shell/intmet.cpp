@@ -1,6 +1,8 @@
 #include "shell/intmet.h"
 
 #include <algorithm>
+#include <bit>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -52,23 +54,50 @@ class DaySeries {
       next_rain_[static_cast<size_t>(j)] = next;
     }
     // Running totals in double precision, for a bound on where a wet sum can
-    // first exceed C (the sums of rain never below 0 only grow).
+    // first exceed C.
     finite_ = std::all_of(values_.begin(), values_.end(), [](float v) { return std::isfinite(v); });
-    totals_.resize(values_.size() + 1);
-    totals_[0] = 0.0;
-    for (size_t j = 0; j < values_.size(); ++j) totals_[j + 1] = totals_[j] + static_cast<double>(values_[j]);
+    rain_.resize(values_.size() + 1);
+    rain_[0] = 0.0;
+    if (non_negative_) {
+      for (size_t j = 0; j < values_.size(); ++j) rain_[j + 1] = rain_[j] + static_cast<double>(values_[j]);
+    } else {
+      // The sums can fall: the highest a period's exact sum reaches comes
+      // from the running total's highest point, kept for ranges of 2^l days.
+      magnitude_.resize(values_.size() + 1);
+      magnitude_[0] = 0.0;
+      for (size_t j = 0; j < values_.size(); ++j) {
+        const double v = values_[j];
+        rain_[j + 1] = rain_[j] + v;
+        magnitude_[j + 1] = magnitude_[j] + std::abs(v);
+      }
+      peaks_.assign(1, rain_);
+      for (size_t width = 1; 2 * width <= rain_.size(); width *= 2) {
+        const std::vector<double>& below = peaks_.back();
+        std::vector<double> level(rain_.size() - 2 * width + 1);
+        for (size_t j = 0; j < level.size(); ++j) level[j] = std::max(below[j], below[j + width]);
+        peaks_.push_back(std::move(level));
+      }
+    }
+    // The totals are exact to far better than the bound needs while the
+    // days' magnitudes add up to no more than 4096 cm; beyond (no weather
+    // comes near) the sums are formed without a bound.
+    bounded_ = finite_ && (non_negative_ ? rain_ : magnitude_).back() <= 4096.0;
     modified_ = false;
   }
 
-  /// The exact rain of days from t + 1 to u (within the series), in double
+  /// The highest exact sum of the days from t + 1 to any day up to u, and
+  /// the sum of their magnitudes (begin() <= t < u < end()), in double
   /// precision; only meaningful when every value is finite.
-  double Between(long t, long u) const {
-    const auto index = [this](long x) {
-      return static_cast<size_t>(std::clamp<long>(x + offset_ + 1, 0, size()));
-    };
-    return totals_[index(u)] - totals_[index(t)];
+  double Peak(long t, long u) const {
+    if (non_negative_) return Span(rain_, t, u);
+    const auto from = static_cast<size_t>(t + offset_ + 2), to = static_cast<size_t>(u + offset_ + 2);
+    const auto level = static_cast<size_t>(std::bit_width(to - from) - 1);
+    const double top = std::max(peaks_[level][from], peaks_[level][to - (size_t{1} << level)]);
+    return top - rain_[static_cast<size_t>(t + offset_ + 1)];
   }
-  bool finite() const { return finite_; }
+  double Magnitude(long t, long u) const { return Span(non_negative_ ? rain_ : magnitude_, t, u); }
+  /// True when Peak and Magnitude may be used for a bound.
+  bool bounded() const { return bounded_; }
 
   float operator()(long t) const {
     const long index = t + offset_;
@@ -94,9 +123,14 @@ class DaySeries {
   long size() const { return static_cast<long>(values_.size()); }
   std::vector<float> values_;
   std::vector<long> next_rain_;
-  std::vector<double> totals_;  // totals_[j]: rain of the first j days
+  double Span(const std::vector<double>& totals, long t, long u) const {
+    return totals[static_cast<size_t>(u + offset_ + 1)] - totals[static_cast<size_t>(t + offset_ + 1)];
+  }
+  std::vector<double> rain_, magnitude_;  // [j]: of the first j days
+  std::vector<std::vector<double>> peaks_;  // [l][j]: highest of rain_[j .. j + 2^l - 1]
   long offset_ = 0;
   bool finite_ = true;
+  bool bounded_ = true;
   bool non_negative_ = true;
   bool modified_ = false;
 };
@@ -105,14 +139,53 @@ class DaySeries {
 /// grows during a year, and the sum is built addend by addend in a fixed
 /// order, so a longer period continues the shorter one's sum exactly; days
 /// without rain are stepped over, as adding them changes nothing.
+///
+/// The periods a year's cycles use are D, D + 5, D + 10, ... up to the one
+/// before the forced cycle (`periods` of them). With rain never below 0 a
+/// day that is wet stays wet for every longer period; otherwise (a negative
+/// or not-a-number day) the sums can fall again, and each day's answer is
+/// worked out for all the periods at once.
 class WetSums {
  public:
   static constexpr long kNever = std::numeric_limits<long>::max();
 
-  void Reset(const DaySeries& series, float c) {
+  /// Starts a year; the searches will look at days `from` to `to` with the
+  /// periods d_days + 5 j, j = 0 to periods - 1.
+  void Reset(const DaySeries& series, float c, long from, long to, long d_days, long periods) {
     series_ = &series;
     c_ = c;
+    d_days_ = d_days;
+    periods_ = periods;
     entries_.assign(static_cast<size_t>(series.end() - series.begin()), Entry{});
+    if (!series.bounded()) return;
+    // The bound of every such day in one sweep: the last day of the shortest
+    // period that may exceed C never moves back from one day to the next (a
+    // later day has less rain to the same end and a shorter period).
+    from = std::max(from, series.begin());
+    to = std::min(to, series.end() - 1);
+    if (!series.non_negative()) {
+      // Sums that can fall: the bound of each day by halving.
+      for (long d = from; d <= to; ++d) {
+        long lo = 1, hi = series.end() - 1 - d;
+        long& earliest = entries_[static_cast<size_t>(d - series.begin())].earliest;
+        if (hi < 1 || !MayExceed(d, hi)) {
+          earliest = kNever;
+          continue;
+        }
+        while (lo < hi) {
+          const long mid = lo + (hi - lo) / 2;
+          if (MayExceed(d, mid)) hi = mid; else lo = mid + 1;
+        }
+        earliest = lo;
+      }
+      return;
+    }
+    long end = from + 1;  // the period's last day
+    for (long d = from; d <= to; ++d) {
+      end = std::max(end, d + 1);
+      while (end < series.end() && !MayExceed(d, end - d)) ++end;
+      entries_[static_cast<size_t>(d - series.begin())].earliest = end < series.end() ? end - d : kNever;
+    }
   }
 
   /// True when the sum of s(d + 1) ... s(d + k_days), each addend left out
@@ -120,12 +193,13 @@ class WetSums {
   bool Exceeds(long d, long k_days) {
     Entry* e = Find(d);
     if (e == nullptr) return c_ < Sum(d, 0, 0.0f, k_days);
+    if (k_days < Earliest(*e)) return false;
     if (Monotone()) {
       if (e->over_at <= k_days) return true;
-      if (k_days < Earliest(d, *e)) return false;
       Extend(d, *e, k_days);
       return e->over_at <= k_days;
     }
+    if (const long j = Period(k_days); j >= 0) return Answer(Answers(d, *e), j);
     if (e->done > k_days) *e = Entry{};  // never happens: periods only grow
     if (e->done < k_days) {
       e->sum = Sum(d, e->done, e->sum, k_days);
@@ -134,21 +208,32 @@ class WetSums {
     return c_ < e->sum;
   }
 
-  /// With rain never below 0, the smallest period of at most `cap` days whose
-  /// sum exceeds C (a longer one exceeds it too, a shorter one does not), or
-  /// kNever. 0 when that is not known here: the sums may not grow, or the day
-  /// lies before the series.
-  long FirstExceeding(long d, long cap) {
-    if (d >= series_->end()) return kNever;  // no rain after d
+  /// The next of the year's periods after `k_days` for which the answer of
+  /// Exceeds(d, period) differs from that for `k_days`, or kNever when none
+  /// does. May be smaller than that period (a cycle there asks again), never
+  /// larger; 0 when nothing is known.
+  long NextChange(long d, long k_days) {
+    if (d >= series_->end()) return kNever;  // no rain after d: never wet
     Entry* e = Find(d);
-    if (e == nullptr || !Monotone()) return 0;
-    // Before the bound is reached the sum is not formed: the bound stands
-    // for the period (a cycle there forms it and asks again).
-    const long earliest = Earliest(d, *e);
-    if (earliest > cap) return kNever;
-    if (e->done < earliest && e->over_at == kNever) return earliest;
-    if (e->over_at == kNever) Extend(d, *e, cap);
-    return e->over_at <= cap ? e->over_at : kNever;
+    if (e == nullptr || series_->modified()) return 0;
+    const long last = d_days_ + 5 * (periods_ - 1);
+    // Before the bound the day is dry and the sum is not formed: the bound
+    // stands for the period (a cycle there forms it and asks again).
+    const long earliest = Earliest(*e);
+    if (earliest > last) return kNever;
+    if (Monotone()) {
+      if (e->over_at <= k_days) return kNever;  // wet, and stays wet
+      if (e->done < earliest && e->over_at == kNever) return earliest;
+      if (e->over_at == kNever) Extend(d, *e, last);
+      return e->over_at <= last ? e->over_at : kNever;
+    }
+    const long j = Period(k_days);
+    if (j < 0) return 0;
+    if (k_days < earliest) return earliest;
+    const std::array<uint64_t, 2>& answers = Answers(d, *e);
+    for (long i = j + 1; i < periods_; ++i)
+      if (Answer(answers, i) != Answer(answers, j)) return d_days_ + 5 * i;
+    return kNever;
   }
 
   /// True when the periods' sums only grow with the period.
@@ -159,27 +244,52 @@ class WetSums {
     long done = 0;        // days of the period summed so far
     float sum = 0.0f;
     long over_at = kNever;  // the period at which the sum first exceeded C
-    long earliest = -1;     // no shorter period can exceed C; -1: not known yet
+    long earliest = -1;     // no shorter period can exceed C; -1: not known
+    bool answered = false;  // its answers hold Exceeds for each of the year's periods
   };
+  static constexpr long kMostPeriods = 128;  // answers held per day
 
-  /// A period below which the sum of d cannot exceed C: each addition of
-  /// numbers not below 0 in single precision rounds up by at most a factor
-  /// 1 + 2^-24, so a sum of K days stays below C while the exact rain of those
-  /// days is below C (1 - K 2^-22). Found by halving, from the running totals.
-  long Earliest(long d, Entry& e) const {
-    if (e.earliest >= 0) return e.earliest;
-    if (!series_->finite()) return e.earliest = 1;
-    const long end = series_->end() - 1 - d;  // days with rain after d
-    auto may_exceed = [&](long k) {
-      return series_->Between(d, d + k) >= static_cast<double>(c_) * (1.0 - static_cast<double>(k) * 0x1p-22);
-    };
-    if (end < 1 || !may_exceed(end)) return e.earliest = kNever;
-    long lo = 1, hi = end;  // may_exceed(hi) holds
-    while (lo < hi) {
-      const long mid = lo + (hi - lo) / 2;
-      if (may_exceed(mid)) hi = mid; else lo = mid + 1;
+  /// A period below which the sum of d cannot exceed C: the sum of K days in
+  /// single precision differs from the exact one by at most K 2^-24 times
+  /// the sum of the days' magnitudes, so it stays below C while the highest
+  /// exact sum of those days plus K 2^-22 times their magnitudes is below C.
+  /// Known for every day that the searches look at when all rain is finite
+  /// and not vast (1, no bound, otherwise).
+  static long Earliest(const Entry& e) { return e.earliest >= 0 ? e.earliest : 1; }
+
+  bool MayExceed(long d, long k) const {
+    return series_->Peak(d, d + k) + static_cast<double>(k) * 0x1p-22 * series_->Magnitude(d, d + k) >=
+           static_cast<double>(c_);
+  }
+
+  /// j of a period d_days + 5 j of the year, or -1 (also when the year has
+  /// more periods than a day's answers hold: the sums are then formed one
+  /// period after the other).
+  long Period(long k_days) const {
+    const long j = (k_days - d_days_) / 5;
+    return k_days >= d_days_ && (k_days - d_days_) % 5 == 0 && j < periods_ && periods_ <= kMostPeriods ? j : -1;
+  }
+
+  static bool Answer(const std::array<uint64_t, 2>& answers, long j) {
+    return (answers[static_cast<size_t>(j / 64)] >> (j % 64)) & 1;
+  }
+
+  /// Exceeds for every period of the year, in one walk along the period.
+  const std::array<uint64_t, 2>& Answers(long d, Entry& e) {
+    if (answers_.size() != entries_.size()) answers_.assign(entries_.size(), {});
+    std::array<uint64_t, 2>& answers = answers_[static_cast<size_t>(&e - entries_.data())];
+    if (e.answered) return answers;
+    answers = {};
+    float sum = 0.0f;
+    long done = 0;
+    for (long j = 0; j < periods_; ++j) {
+      const long k_days = d_days_ + 5 * j;
+      sum = Sum(d, done, sum, k_days);
+      done = k_days;
+      if (c_ < sum) answers[static_cast<size_t>(j / 64)] |= uint64_t{1} << (j % 64);
     }
-    return e.earliest = lo;
+    e.answered = true;
+    return answers;
   }
 
   Entry* Find(long d) {
@@ -227,7 +337,10 @@ class WetSums {
 
   const DaySeries* series_ = nullptr;
   float c_ = 1.0f;
+  long d_days_ = 10;
+  long periods_ = 0;
   std::vector<Entry> entries_;
+  std::vector<std::array<uint64_t, 2>> answers_;  // of entries_, when the sums can fall
 };
 
 /// First day of the window in a year with the given leap flag.
@@ -271,10 +384,18 @@ class ScenarioSearch {
       year_ = 74 + i;
       leap_ = year_ % 4 == 0 ? 1 : 0;
       series_.Build(met_, i);
-      wet_.Reset(series_, work_.c);
       // The first widening not below W: its cycle takes the days whatever
       // the weather.
       const long forced = (std::max<long>(work_.w, 0) + 4) / 5 * 5;
+      {
+        // Days a search can look at: from the window's first day, or from
+        // day 1 on when an earlier application moves the start back, to its
+        // last day.
+        const int32_t s0 = WindowStart(rec_.int01[static_cast<size_t>(s_)].first,
+                                       rec_.emergence[static_cast<size_t>(s_)], leap_);
+        wet_.Reset(series_, work_.c, std::min<long>(s0, 0), static_cast<long>(s0) + work_.w - 1, work_.d,
+                   forced / 5);
+      }
       k_ = 0;
       bool complete = false;
       while (!complete) {
@@ -299,21 +420,19 @@ class ScenarioSearch {
     bool raised_a = false;   // pass 0 compared with the raised A
     bool replayable = true;  // no day 0 and no debug line recorded
     bool accepted = false;   // some pass took a day
-    long next_wet = WetSums::kNever;  // smallest period that makes a day it judged wet
+    long next_wet = WetSums::kNever;  // smallest period that changes the answer for a day it judged
   };
 
   /// The widening of the next cycle that can differ from the one that just
-  /// failed. While rain is never below 0, a longer wet period only turns days
-  /// wet; the cycles until one of the days this one judged dry around turns
-  /// wet look at the same days and take the same ones, so they fail alike
-  /// and write the same values again (day 0, whose year is left as it was,
-  /// and the debug lines excepted). They are left out.
+  /// failed. The cycles until the wet test of one of the days this one
+  /// judged dry around changes look at the same days and take the same ones,
+  /// so they fail alike and write the same values again (day 0, whose year
+  /// is left as it was, and the debug lines excepted). They are left out.
   long NextWidening(long forced) const {
     const long next = k_ + 5;
     // A cycle that took no day looked at every day of its searches; with the
     // raised A it only judged more of them dry than the next cycles will.
-    if (!cycle_.replayable || (cycle_.raised_a && cycle_.accepted) || !wet_.Monotone() || next >= forced)
-      return next;
+    if (!cycle_.replayable || (cycle_.raised_a && cycle_.accepted) || next >= forced) return next;
     if (cycle_.next_wet == WetSums::kNever) return forced;
     const long needed = cycle_.next_wet - work_.d;  // the widening that makes it wet
     if (needed <= next) return next;
@@ -383,11 +502,9 @@ class ScenarioSearch {
     // The dry tests are cheap; the wet sum is only formed when they hold.
     if (!(series_(d) < a && x < a && y < a)) return false;
     const long period = static_cast<long>(work_.d) + k_;
-    if (wet_.Exceeds(d, period)) return true;
-    // The longest period of a cycle before the forced one.
-    const long cap = static_cast<long>(work_.d) + std::max<long>(work_.w - 1, k_);
-    cycle_.next_wet = std::min(cycle_.next_wet, wet_.FirstExceeding(d, cap));
-    return false;
+    const bool wet = wet_.Exceeds(d, period);
+    cycle_.next_wet = std::min(cycle_.next_wet, wet_.NextChange(d, period));
+    return wet;
   }
 
   int32_t& Jd(int c) { return rec_.jd[static_cast<size_t>(s_)][static_cast<size_t>(c - 1)]; }

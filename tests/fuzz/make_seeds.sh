@@ -52,4 +52,11 @@ seed grapher_flags three_compounds < "$here/../shell/data/master_three_compounds
 seed percentile demo < "$proj/CNC-80.ANN"
 { printf '\002'; head -n 520 "$proj/1C1VAS.ZTS"; } | seed daily_series three_compounds_may
 { printf '\300'; head -n 400 "$proj/1C1VAS.ZTS"; } | seed daily_series january_short
+# The day search: n, F, Lst, MI and emergence (big-endian), the scenario,
+# then weather a half byte a day (see timing_search_fuzz.cpp).
+printf '\010\000\001\000\001\000\050\000\132\000' | seed timing_search no_rain_widest_window
+printf '\002\001\054\001\053\000\074\000\132\001\063\063\063\063' | seed timing_search drizzle_over_the_year_end
+printf '\002\000\144\000\202\000\007\000\150\002\000\000\320\000\006\000\013\000\000\000\000\014' |
+  seed timing_search showers
+printf '\001\000\000\000\000\000\036\000\024\003\016\004\004\004\220\000' | seed timing_search day_zero_and_negative_rain
 echo "seeds written to $corpus"

@@ -4,7 +4,9 @@
 // an installation drive to JOV.TXT.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -141,6 +143,85 @@ TEST_F(MetFileTest, RefusesWhatTheStoreCannotHold) {
       {"66 complete years", Lines(just_66), MetStatus::kOk},
   };
   for (const Row& row : rows) EXPECT_EQ(Read(row.content), row.status) << row.name;
+}
+
+/// The file read statement by statement through the record layer with the
+/// met layout, each record added to the store as the timing rules add it.
+MetPrecipitation ThroughTheRecordLayer(common::UnitTable& units, const std::string& path) {
+  static const common::RecordFormat kFirst = common::RecordFormat::Parse("(A1)");
+  static const common::RecordFormat kHeader = common::RecordFormat::Parse("(27(/))");
+  static const common::RecordFormat kData = common::RecordFormat::Parse("(1X,3I2,5F10.0)");
+  MetPrecipitation met;
+  units.Open(40, path, common::OpenMode::kMustExist);
+  std::string first(1, ' ');
+  common::InList first_in;
+  first_in >> first;
+  common::IoStatus st = units.Read(40, kFirst, first_in, common::Branch::kEnd);
+  if (st == common::IoStatus::kOk && first[0] == '*') {
+    st = units.Read(40, kHeader, common::InList{}, common::Branch::kEnd);
+  } else if (st == common::IoStatus::kOk) {
+    units.Rewind(40);
+  }
+  while (st == common::IoStatus::kOk) {
+    int32_t month = 0, day = 0, year = 0;
+    float values[5] = {0, 0, 0, 0, 0};
+    common::InList in;
+    in >> month >> day >> year;
+    in.Section(values, 5);
+    if (units.Read(40, kData, in, common::Branch::kEnd) != common::IoStatus::kOk) break;
+    if (shell::AddMetRecord(met, month, day, values[0]).status != MetStatus::kOk) break;
+  }
+  units.Close(40);
+  return met;
+}
+
+TEST_F(MetFileTest, ReadsEveryRecordAsTheRecordLayerDoes) {
+  // Random files of records in every shape the layout reads without fail:
+  // fields of blanks, signs, points, exponents, digits with blanks between
+  // them, long mantissas; records shorter and longer than the 57 columns;
+  // CR LF, LF and CR line ends, and a last record without one; a header or
+  // none. The shell reads them itself; it must store what the record layer's
+  // statements store.
+  std::mt19937 rng(97);
+  const char* reals[] = {"      0.25", "     -3.10", "      12.5", "         0", "          ", "    1.5E-1",
+                         "      +2.0", "  1 2.5   ", "0.33333333", "   .5     ", "  -0.00   ", "  7.       ",
+                         "123456789.", "  1.0D+01 ", "    2.5-01", "   16777217", "      9999"};
+  const char* twos[] = {" 1", "12", "  ", "1 ", "01", "-1", "+3"};
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  for (int file = 0; file < 60; ++file) {
+    std::string text;
+    if (file % 3 == 0) {
+      text += "* header\r\n";
+      for (int r = 2; r <= 29; ++r) text += "header " + std::to_string(r) + "\r\n";
+    }
+    const int records = 30 + static_cast<int>(rng() % 800);
+    for (int r = 0; r < records; ++r) {
+      const bool closes = rng() % 60 == 0;
+      std::string record = " ";
+      record += closes ? "1231" : std::string(twos[rng() % 7]) + twos[rng() % 7];
+      record += twos[rng() % 7];
+      for (int f = 0; f < 5; ++f) record += std::string(reals[rng() % 17]).substr(0, 10);
+      if (rng() % 7 == 0) record += "  trailing columns that are not read";
+      // A short record, read padded with blanks (cut between fields: a cut
+      // field may be one the layer refuses, such as "1.5E").
+      static const size_t kCuts[] = {0, 1, 3, 5, 7, 17, 27, 37, 47};
+      if (rng() % 11 == 0) record.resize(kCuts[rng() % 9]);
+      if (rng() % 13 == 0) record = std::string(rng() % 70, ' ');
+      text += record;
+      if (r + 1 < records || rng() % 2 == 0) text += ends[rng() % 3];
+    }
+    ASSERT_EQ(Read(text) == MetStatus::kOk || Read(text) == MetStatus::kTooManyDays, true) << "file " << file;
+    Read(text);
+    const MetPrecipitation expected = ThroughTheRecordLayer(units_, "C:\\BLENK\\VASK\\MET\\TEST.MET");
+    ASSERT_EQ(met_.ny, expected.ny) << "file " << file;
+    ASSERT_EQ(met_.days, expected.days) << "file " << file;
+    for (size_t y = 0; y < expected.years.size(); ++y)
+      for (size_t d = 0; d < shell::kMetMaxDays; ++d) {
+        const float a = met_.years[y][d], b = expected.years[y][d];
+        ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << "file " << file << ", year " << y + 1 << ", day " << d + 1
+                                                        << ": " << a << " against " << b;
+      }
+  }
 }
 
 TEST_F(MetFileTest, AMissingFileIsReportedAndNotCreated) {
