@@ -47,6 +47,8 @@ PageBox Normalised(PagePoint a, PagePoint b) {
 // ---- State helpers -------------------------------------------------------
 
 void Graphics::State::Emit(Primitive p) {
+  // Every text reads on the white page whatever colour number selected it.
+  if (auto* t = std::get_if<TextPrim>(&p)) t->colour = ReadableTextRgb(t->colour);
   target().Add(std::move(p));
   if (!job_open && sink) sink->ScreenChanged();
 }
@@ -108,6 +110,8 @@ RectPrim Graphics::State::MakeBar(PageBox box, const SetStyle& style, PageBox cl
   r.clip = clip;
   r.fill_colour = Rgb(style.colour1);
   r.pattern_angle = style.angle;
+  const bool solid = style.fill_style != 0 && style.fill_style != 2 && style.fill_style != 3;
+  if (solid && style.colour1 >= 0) r.fill_colour = PaletteFillRgb(style.colour1);
   switch (style.fill_style) {
     case 0:
       r.pattern = FillPattern::kHollow;
