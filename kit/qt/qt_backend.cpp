@@ -718,11 +718,17 @@ class QtBackend final : public Backend {
         break;
       case FieldKind::kEdit: {
         auto* e = static_cast<QLineEdit*>(widget);
-        // Show the start of the text: a long blank-padded value would
-        // otherwise show only its trailing blanks.
+        // Show the end of the text without its trailing blanks (a long
+        // blank-padded value would otherwise show only blanks, and a long
+        // path would hide its last folder); the whole text as a tooltip.
         if (e->text() != Q(f.text)) {
-          e->setText(Q(f.text));
+          const QString text = Q(f.text);
+          qsizetype end = text.size();
+          while (end > 0 && text[end - 1] == ' ') --end;
+          e->setText(text);
           e->setCursorPosition(0);
+          e->setCursorPosition(static_cast<int>(end));
+          e->setToolTip(text.left(end));
         }
         e->setReadOnly(f.state == kFieldReadOnly);
         break;

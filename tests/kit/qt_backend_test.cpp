@@ -96,13 +96,19 @@ TEST_F(QtKitTest, PutsReachTheWidgets) {
 
 TEST_F(QtKitTest, LongTextsShowTheirStartAndStayWhole) {
   kit_->WDialogSelect(101);
-  // A blank-padded directory: the start shows, not the trailing blanks.
+  // A blank-padded directory: its text shows, not the trailing blanks; a
+  // long one shows its end (the last folder), the whole path as tooltip.
   const std::string dir = "C:\\PROJECTS\\MAIZE" + std::string(240, ' ');
   kit_->WDialogPutString(1014, dir);
   kit_->WDialogFieldState(1014, kFieldReadOnly);
   auto* edit = Field<QLineEdit>(1014);
   EXPECT_EQ(edit->text().size(), static_cast<qsizetype>(dir.size()));
-  EXPECT_EQ(edit->cursorPosition(), 0);
+  EXPECT_EQ(edit->cursorPosition(), 17);
+  EXPECT_EQ(edit->toolTip(), "C:\\PROJECTS\\MAIZE");
+  const std::string long_dir = "C:\\BLENKPROJECTS\\" + std::string(90, 'x') + "\\VASK\\maize\\step4";
+  kit_->WDialogPutString(1014, long_dir + std::string(100, ' '));
+  EXPECT_EQ(edit->cursorPosition(), static_cast<int>(long_dir.size()));
+  EXPECT_EQ(edit->toolTip().toStdString(), long_dir);
   // A button text far wider than the button is drawn wrapped and smaller;
   // the button's own text stays whole.
   const std::string long_text = "Restore existing project parameters and delete all other files";
