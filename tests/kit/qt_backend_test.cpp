@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -312,6 +313,42 @@ TEST(QtTextWindowTest, ShowsATableAsATextViewerDoes) {
   EXPECT_TRUE(fixed);
   EXPECT_TRUE(nowrap);
   EXPECT_EQ(title, "C:\\PROJ\\R1C1.TAB");
+}
+
+// The file dialog shows the folder in drive form and lists the tables with
+// readable columns; a typed name comes back in drive form with the filter's
+// extension.
+TEST_F(QtKitTest, FileDialogShowsTheDriveForm) {
+  WriteFile(options_.drives + "/C/proj/R1C1.TAB", "table\r\n");
+  WriteFile(options_.drives + "/C/proj/other.txt", "x\r\n");
+  QString folder;
+  QStringList names;
+  bool readable = true;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* line = w->findChild<QLineEdit*>("folder");
+      auto* list = w->findChild<QTreeWidget*>("entries");
+      auto* name = w->findChild<QLineEdit*>("name");
+      if (!w->isVisible() || !line || !list || !name) continue;
+      folder = line->text();
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        names << item->text(0);
+        for (int c = 0; c < list->columnCount(); ++c)
+          if (list->fontMetrics().horizontalAdvance(item->text(c)) > list->columnWidth(c)) readable = false;
+      }
+      name->setText("VIEW");
+      static_cast<QDialog*>(w)->accept();
+    }
+  });
+  std::string name = "C:\\PROJ\\";
+  name.resize(99, ' ');
+  kit_->WSelectFile("Windows Metafile |*.WMF|Summary Tables |*.TAB|", kSaveDialog | kAppendExtension, name,
+                    "Save a Table");
+  EXPECT_EQ(folder, "C:\\proj");
+  EXPECT_EQ(names, QStringList{"R1C1.TAB"});
+  EXPECT_TRUE(readable);
+  EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), "C:\\proj\\VIEW.WMF");
 }
 
 TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
