@@ -247,7 +247,7 @@ TEST(GrScreenshot, WindowShowsThePageAtEverySize) {
       }
     EXPECT_GT(ink, 500) << name << ": the screenshot is blank";
     EXPECT_GE(colours.size(), 3u) << name;
-    EXPECT_TRUE(colours.count(Rgb(PaletteRgb(96)) & 0xFFFFFF)) << name << ": no bar colour";
+    EXPECT_TRUE(colours.count(Rgb(PaletteFillRgb(96)) & 0xFFFFFF)) << name << ": no bar colour";
   }
 }
 
