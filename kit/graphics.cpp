@@ -215,6 +215,9 @@ void Graphics::WGrTextFont(int family, int /*type*/, float width, float height) 
   // Family codes of the roman and modern faces pick a serif or fixed face;
   // every other code draws the plain sans face.
   s_->font = family == 101 ? 2 : family == 103 ? 3 : 1;
+  // A TrueType face brings its own pitch: the fixed spacing an earlier
+  // drawing chose (igrcharspacing "F") does not carry over to it.
+  s_->fixed_pitch = family == 103;
   if (height <= 0) return;
   // The character box is width by height of the graphics area; the text
   // takes the largest height whose average character fits that box.

@@ -48,9 +48,9 @@ double Luminance(std::uint32_t rgb) {
 
 // Relative luminance of a filled area of each family at shade 20. The
 // families step apart in brightness as well as in hue, so that stacked sets
-// stay apart on a grey printout too: grey darkest, then blue, red, magenta,
+// stay apart on a grey printout too: blue darkest, then grey, red, magenta,
 // green, orange, cyan, yellow.
-constexpr std::array<double, 8> kFillLuminance = {0.17, 0.42, 0.80, 0.30, 0.50, 0.08, 0.043, 0.23};
+constexpr std::array<double, 8> kFillLuminance = {0.20, 0.42, 0.80, 0.30, 0.50, 0.055, 0.15, 0.23};
 
 std::array<std::uint32_t, 256> BuildFillPalette() {
   std::array<std::uint32_t, 256> p{};
