@@ -47,6 +47,8 @@ PageBox Normalised(PagePoint a, PagePoint b) {
 // ---- State helpers -------------------------------------------------------
 
 void Graphics::State::Emit(Primitive p) {
+  // Every text reads on the white page whatever colour number selected it.
+  if (auto* t = std::get_if<TextPrim>(&p)) t->colour = ReadableTextRgb(t->colour);
   target().Add(std::move(p));
   if (!job_open && sink) sink->ScreenChanged();
 }
@@ -108,6 +110,8 @@ RectPrim Graphics::State::MakeBar(PageBox box, const SetStyle& style, PageBox cl
   r.clip = clip;
   r.fill_colour = Rgb(style.colour1);
   r.pattern_angle = style.angle;
+  const bool solid = style.fill_style != 0 && style.fill_style != 2 && style.fill_style != 3;
+  if (solid && style.colour1 >= 0) r.fill_colour = PaletteFillRgb(style.colour1);
   switch (style.fill_style) {
     case 0:
       r.pattern = FillPattern::kHollow;
@@ -211,6 +215,9 @@ void Graphics::WGrTextFont(int family, int /*type*/, float width, float height) 
   // Family codes of the roman and modern faces pick a serif or fixed face;
   // every other code draws the plain sans face.
   s_->font = family == 101 ? 2 : family == 103 ? 3 : 1;
+  // A TrueType face brings its own pitch: the fixed spacing an earlier
+  // drawing chose (igrcharspacing "F") does not carry over to it.
+  s_->fixed_pitch = family == 103;
   if (height <= 0) return;
   // The character box is width by height of the graphics area; the text
   // takes the largest height whose average character fits that box.

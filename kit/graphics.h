@@ -36,6 +36,16 @@ inline constexpr int kDriverMetafile = 11;
 
 /// 0xRRGGBB of palette colour n (0 to 255; other numbers wrap into that range).
 std::uint32_t PaletteRgb(int n);
+/// 0xRRGGBB of palette colour n as a filled area shows it (solid bars, key
+/// boxes): the family's hue, lighter shades than the lines' (GRAPHICS.md).
+std::uint32_t PaletteFillRgb(int n);
+/// Least contrast of a text with its background.
+inline constexpr double kTextContrast = 4.5;
+/// Contrast ratio of two colours (relative luminance, 1 to 21).
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+/// The colour a text is drawn in for `rgb` on `background`: the same hue,
+/// darkened as far as needed for kTextContrast.
+std::uint32_t ReadableTextRgb(std::uint32_t rgb, std::uint32_t background = 0xFFFFFF);
 /// 0xRRGGBB of a named colour ("RED", "BLUE", ...; letter case ignored), or
 /// -1 when the name is unknown.
 std::int64_t NamedColourRgb(std::string_view name);

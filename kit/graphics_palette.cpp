@@ -39,6 +39,44 @@ std::array<std::uint32_t, 256> BuildPalette() {
   return p;
 }
 
+double Channel(std::uint32_t v);
+
+double Luminance(std::uint32_t rgb) {
+  return 0.2126 * Channel(rgb >> 16 & 0xFF) + 0.7152 * Channel(rgb >> 8 & 0xFF) +
+         0.0722 * Channel(rgb & 0xFF);
+}
+
+// Relative luminance of a filled area of each family at shade 20. The
+// families step apart in brightness as well as in hue, so that stacked sets
+// stay apart on a grey printout too: blue darkest, then grey, red, magenta,
+// green, orange, cyan, yellow.
+constexpr std::array<double, 8> kFillLuminance = {0.20, 0.42, 0.80, 0.30, 0.50, 0.055, 0.15, 0.23};
+
+std::array<std::uint32_t, 256> BuildFillPalette() {
+  std::array<std::uint32_t, 256> p{};
+  for (int n = 0; n < 256; ++n) {
+    int family = n / 32;
+    int shade = n % 32;
+    // Each shade step darkens by 3.5 percent of luminance; the lightest stay
+    // clear of the white page.
+    double target = std::min(0.85, kFillLuminance[family] * std::pow(1.035, 20 - shade));
+    double hue = kFamilyHue[family];
+    auto colour = [&](double l) { return hue < 0 ? HslToRgb(0, 0, l) : HslToRgb(hue, 0.75, l); };
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 30; ++i) {
+      double mid = (lo + hi) / 2;
+      (Luminance(colour(mid)) < target ? lo : hi) = mid;
+    }
+    p[n] = colour((lo + hi) / 2);
+  }
+  return p;
+}
+
+double Channel(std::uint32_t v) {
+  double c = v / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 struct Named {
   const char* name;
   std::uint32_t rgb;
@@ -57,6 +95,28 @@ constexpr Named kNamed[] = {
 std::uint32_t PaletteRgb(int n) {
   static const std::array<std::uint32_t, 256> palette = BuildPalette();
   return palette[static_cast<unsigned>(n) & 0xFFu];
+}
+
+std::uint32_t PaletteFillRgb(int n) {
+  static const std::array<std::uint32_t, 256> palette = BuildFillPalette();
+  return palette[static_cast<unsigned>(n) & 0xFFu];
+}
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b) {
+  double la = Luminance(a), lb = Luminance(b);
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+std::uint32_t ReadableTextRgb(std::uint32_t rgb, std::uint32_t background) {
+  // Darkened in steps with its hue kept until it reads at a glance (4.5:1
+  // with a little to spare for rounding).
+  std::uint32_t out = rgb;
+  for (double f = 1.0; f > 0 && ContrastRatio(out, background) < kTextContrast + 0.1; f -= 0.02) {
+    auto ch = [&](int shift) { return static_cast<std::uint32_t>(std::lround((rgb >> shift & 0xFF) * f)); };
+    out = ch(16) << 16 | ch(8) << 8 | ch(0);
+  }
+  return out;
 }
 
 std::int64_t NamedColourRgb(std::string_view name) {

@@ -140,7 +140,9 @@ void Graphics::ipgkeyall(std::span<const std::string> names, std::string_view op
     double left = a.x1 + 0.02 * a.width();
     double slot = 0.96 * a.width() / n;
     double h = 0.8 * s.CharHeight();
-    double room = (0.9 * slot - 1.4 * h / kNominalAspect) * kNominalAspect;  // page-height units
+    // A name ends at 0.85 of its slot, so clear space stands before the next
+    // entry's box; judged on the narrowest window (page-height units).
+    double room = (0.8 * slot - 1.4 * h / kNominalAspect) * kFitAspect;
     double scale = 1;
     for (const std::string& name : names) {
       TextPrim t = s.MakeText({0, 0}, Trim(name), 'L', 0);

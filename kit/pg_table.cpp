@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/record_format.h"
 #include "kit/graphics.h"
@@ -83,6 +84,17 @@ void Graphics::ipgxtexttop(std::span<const std::string> texts, int n, int width)
   TableGeometry g = Geometry(s);
   double band = kTableHeadBand * s.area.height();
   count = std::min(count, static_cast<std::size_t>(std::max(s.nsets, 0)));
+  // A head wider than its column is made smaller, clear of the rules, and
+  // the other heads of the row with it: one size for the row.
+  std::vector<TextPrim> heads;
+  double height = s.CharHeight();
+  for (std::size_t c = 0; c < count; ++c) {
+    double left = g.x1 + c * g.column_width;
+    TextPrim head = s.MakeText({left + g.column_width / 2, g.y2 + band / 2}, Entry(texts, c, width), 'C', 0);
+    State::FitLength(head, kFitShare * kFitAspect * g.column_width);
+    height = std::min(height, head.height);
+    heads.push_back(head);
+  }
   for (std::size_t c = 0; c < count; ++c) {
     double left = g.x1 + c * g.column_width;
     RectPrim box;
@@ -90,10 +102,8 @@ void Graphics::ipgxtexttop(std::span<const std::string> texts, int n, int width)
     box.colour = s.colour;
     box.clip = s.AreaClip();
     s.Emit(box);
-    // A head wider than its column is made smaller, clear of the rules.
-    TextPrim head = s.MakeText({left + g.column_width / 2, g.y2 + band / 2}, Entry(texts, c, width), 'C', 0);
-    State::FitLength(head, kFitShare * kFitAspect * g.column_width);
-    s.Emit(head);
+    heads[c].height = height;
+    s.Emit(heads[c]);
   }
 }
 
@@ -119,6 +129,17 @@ void FillColumn(Graphics::State& s, int column, const std::vector<std::string>& 
   const SetStyle& style = s.styles[column - 1];
   double left = g.x1 + (column - 1) * g.column_width;
   PageBox clip = s.DataClip();
+  // The cells of a column share one size: the smallest any of them needs.
+  double height = s.CharHeight();
+  std::vector<TextPrim> texts;
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    double top = g.y2 - r * g.row_height;
+    TextPrim t = s.MakeText({left + g.column_width / 2, top - g.row_height / 2}, Trim(cells[r]),
+                            'C', 0);
+    Graphics::State::FitLength(t, kFitShare * kFitAspect * g.column_width);
+    height = std::min(height, t.height);
+    texts.push_back(t);
+  }
   for (std::size_t r = 0; r < cells.size(); ++r) {
     double top = g.y2 - r * g.row_height;
     RectPrim rule;
@@ -126,9 +147,8 @@ void FillColumn(Graphics::State& s, int column, const std::vector<std::string>& 
     rule.colour = s.Rgb(style.colour1);
     rule.clip = clip;
     s.Emit(rule);
-    TextPrim t = s.MakeText({left + g.column_width / 2, top - g.row_height / 2}, Trim(cells[r]),
-                            'C', 0);
-    Graphics::State::FitLength(t, kFitShare * kFitAspect * g.column_width);
+    TextPrim& t = texts[r];
+    t.height = height;
     t.colour = s.Rgb(style.colour2);
     t.clip = clip;
     s.Emit(t);

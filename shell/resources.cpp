@@ -93,11 +93,13 @@ DialogResource MainDialog() {
   d.width = 380;
   d.height = 272;
   auto& f = d.fields;
-  f.push_back(Field(kMainImportBlenk, FieldKind::kPushButton, "Import BLENK Project file", 2, 8, 112, 18));
-  f.push_back(Field(1013, FieldKind::kStatic, "or", 115, 13, 8, 10));
-  f.push_back(Field(kMainSelectDir, FieldKind::kPushButton, "Select/Create Project Directory", 123, 8, 134, 18));
-  f.push_back(Field(1017, FieldKind::kStatic, "or", 258, 13, 8, 10));
-  f.push_back(Field(kMainImportVask, FieldKind::kPushButton, "Import VASK Project File", 266, 8, 112, 18));
+  // The top row keeps the frames' margins (6 to 374); each "or" has room to
+  // stand at full size, level with the buttons' texts.
+  f.push_back(Field(kMainImportBlenk, FieldKind::kPushButton, "Import BLENK Project file", 6, 8, 106, 18));
+  f.push_back(Field(1013, FieldKind::kStatic, "or", 115, 13, 10, 10));
+  f.push_back(Field(kMainSelectDir, FieldKind::kPushButton, "Select/Create Project Directory", 126, 8, 128, 18));
+  f.push_back(Field(1017, FieldKind::kStatic, "or", 257, 13, 10, 10));
+  f.push_back(Field(kMainImportVask, FieldKind::kPushButton, "Import VASK Project File", 268, 8, 106, 18));
   f.push_back(Field(1001, FieldKind::kGroupBox, "", 6, 30, 368, 30));
   f.push_back(Coloured(Field(1007, FieldKind::kStatic, "Current Project Directory:", 12, 41, 128, 10), kBlack));
   FieldResource dir = Field(kMainProjectDir, FieldKind::kEdit, "", 142, 39, 226, 14);

@@ -51,8 +51,17 @@ QString FamilyName(const std::string& family) {
 class Painter {
  public:
   Painter(QPainter& p, const QRectF& target) : p_(p), t_(target) {
-    line_width_ = std::max(1.0, t_.height() / 700.0);
+    // Whole pixels, and rules set on pixel centres (Snap): every rule of one
+    // kind comes out the same weight at any window size, never 1 px here
+    // and 2 px there.
+    line_width_ = std::max(1.0, std::round(t_.height() / 700.0));
   }
+
+  /// A device coordinate of a rule, on the pixel grid for the line width.
+  double Snap(double c) const {
+    return static_cast<long>(line_width_) % 2 == 1 ? std::floor(c) + 0.5 : std::round(c);
+  }
+  QPointF Snap(const QPointF& q) const { return {Snap(q.x()), Snap(q.y())}; }
 
   QPointF Map(const PagePoint& q) const {
     return {t_.left() + q.x * t_.width(), t_.top() + (1 - q.y) * t_.height()};
@@ -87,7 +96,10 @@ class Painter {
   void operator()(const LinePrim& l) {
     SetClip(l.clip);
     p_.setPen(Pen(l.colour));
-    p_.drawLine(Map(l.from), Map(l.to));
+    QPointF a = Map(l.from), b = Map(l.to);
+    // Rules across or upright sit on the pixel grid; slanted lines as drawn.
+    if (a.x() == b.x() || a.y() == b.y()) a = Snap(a), b = Snap(b);
+    p_.drawLine(a, b);
   }
   void operator()(const PolylinePrim& l) {
     SetClip(l.clip);
@@ -109,7 +121,7 @@ class Painter {
     if (r.outline) {
       p_.setPen(Pen(r.colour));
       p_.setBrush(Qt::NoBrush);
-      p_.drawRect(box);
+      p_.drawRect(QRectF(Snap(box.topLeft()), Snap(box.bottomRight())));
     }
   }
   void operator()(const TextPrim& t) {

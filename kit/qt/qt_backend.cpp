@@ -31,6 +31,12 @@
 #include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStyle>
+#include <QLocale>
+#include <QDir>
+#include <QTreeWidget>
 #include <deque>
 #include <map>
 
@@ -172,6 +178,148 @@ class Canvas : public QWidget {
 };
 
 class QtBackend;
+
+/// The file and folder dialogs: paths in the drive form the programs use
+/// ("C:\BLENKPROJECTS\Alpha"), never the host folders behind the drives,
+/// and a list whose columns (name, size, date) are wide enough to read.
+class DriveBrowser : public QDialog {
+ public:
+  enum class Mode { kOpen, kSave, kFolder };
+
+  DriveBrowser(Kit::Impl& kit, Mode mode, QStringList patterns, std::string_view title)
+      : kit_(kit), mode_(mode), patterns_(std::move(patterns)) {
+    setWindowTitle(Q(title).trimmed());
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("Folder:", this));
+    folder_ = new QLineEdit(this);
+    folder_->setObjectName("folder");
+    top->addWidget(folder_, 1);
+    auto* up = new QPushButton("Up", this);
+    up->setAutoDefault(false);
+    top->addWidget(up);
+    layout->addLayout(top);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName("entries");
+    list_->setRootIsDecorated(false);
+    list_->setHeaderLabels(mode_ == Mode::kFolder ? QStringList{"Name", "Modified"}
+                                                   : QStringList{"Name", "Size", "Modified"});
+    list_->setMinimumSize(560, 300);
+    layout->addWidget(list_, 1);
+    if (mode_ != Mode::kFolder) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(new QLabel("File name:", this));
+      name_ = new QLineEdit(this);
+      name_->setObjectName("name");
+      row->addWidget(name_, 1);
+      layout->addLayout(row);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(up, &QPushButton::clicked, this, [this] { Show(Parent(folder_->text())); });
+    connect(folder_, &QLineEdit::returnPressed, this, [this] { Show(folder_->text()); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+      const QString entry = item->text(0);
+      if (item->data(0, Qt::UserRole).toBool()) {
+        Show(Join(folder_->text(), entry));
+      } else if (name_) {
+        name_->setText(entry);
+        accept();
+      }
+    });
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+      if (name_ && !item->data(0, Qt::UserRole).toBool()) name_->setText(item->text(0));
+    });
+  }
+
+  /// Opens in `folder` (drive form) with `name` in the name line.
+  void Start(const QString& folder, const QString& name) {
+    Show(folder);
+    if (name_) {
+      name_->setText(name);
+      name_->setFocus();
+    }
+  }
+
+  /// The chosen file (drive form), or the folder in the folder line.
+  QString Result() const {
+    if (!name_) return folder_->text().trimmed();
+    const QString name = name_->text().trimmed();
+    if (name.isEmpty()) return {};
+    // A name with a drive or a leading separator stands for itself.
+    if ((name.size() >= 2 && name[1] == ':') || name.startsWith('\\') || name.startsWith('/')) return name;
+    return Join(folder_->text().trimmed(), name);
+  }
+
+ private:
+  static QString Join(const QString& folder, const QString& name) {
+    return folder.endsWith('\\') ? folder + name : folder + '\\' + name;
+  }
+  static QString Parent(const QString& folder) {
+    QString f = folder.trimmed();
+    while (f.size() > 3 && f.endsWith('\\')) f.chop(1);
+    const qsizetype cut = f.lastIndexOf('\\');
+    if (cut < 0) return f;
+    return cut <= 2 ? f.left(3) : f.left(cut);
+  }
+
+  void Show(const QString& folder) {
+    const std::string host = kit_.Map(S(folder.trimmed()));
+    QString shown = Q(DriveFormOf(host, kit_.drives));
+    if (shown.size() == 2 && shown[1] == ':') shown += '\\';
+    folder_->setText(shown);
+    list_->clear();
+    QDir dir(Q(host));
+    const QLocale locale;
+    const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : folders) {
+      auto* item = new QTreeWidgetItem(list_);
+      item->setText(0, f.fileName());
+      item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+      item->setData(0, Qt::UserRole, true);
+      item->setText(mode_ == Mode::kFolder ? 1 : 2, locale.toString(f.lastModified(), QLocale::ShortFormat));
+    }
+    if (mode_ != Mode::kFolder) {
+      QStringList name_filters;
+      for (const QString& p : patterns_) name_filters << p;
+      const QFileInfoList files = dir.entryInfoList(name_filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+      for (const QFileInfo& f : files) {
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, f.fileName());
+        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+        item->setData(0, Qt::UserRole, false);
+        item->setText(1, locale.formattedDataSize(f.size(), 1, QLocale::DataSizeTraditionalFormat));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(2, locale.toString(f.lastModified(), QLocale::ShortFormat));
+      }
+    }
+    for (int c = 0; c < list_->columnCount(); ++c) list_->resizeColumnToContents(c);
+    list_->setColumnWidth(0, std::max(list_->columnWidth(0) + 24, 240));
+  }
+
+  Kit::Impl& kit_;
+  Mode mode_;
+  QStringList patterns_;
+  QLineEdit* folder_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QTreeWidget* list_ = nullptr;
+};
+
+/// The patterns of a filter text "Summary Tables |*.TAB|" ("*.TAB", ...) in
+/// both letter cases; all files when it has none.
+QStringList FilterPatterns(std::string_view filter) {
+  QStringList out;
+  const QStringList parts = Q(filter).split('|');
+  for (int i = 1; i < parts.size(); i += 2)
+    for (const QString& p : parts[i].split(';', Qt::SkipEmptyParts)) {
+      out << p.trimmed() << p.trimmed().toLower() << p.trimmed().toUpper();
+    }
+  out.removeDuplicates();
+  if (out.isEmpty()) out << "*";
+  return out;
+}
 
 class RootWindow : public QMainWindow {
  public:
@@ -407,21 +555,18 @@ class QtBackend final : public Backend {
 
   bool SelectFile(std::string_view filter, int options, const std::string& start,
                   std::string& chosen, std::string_view title) override {
-    QFileDialog dialog(nullptr, Q(title).trimmed());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode((options & kSaveDialog) ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode((options & kSaveDialog) ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(qt::NameFilters(filter));
+    DriveBrowser dialog(kit_, (options & kSaveDialog) ? DriveBrowser::Mode::kSave : DriveBrowser::Mode::kOpen,
+                        FilterPatterns(filter), title);
     const std::string host = start.empty() ? kit_.cwd : kit_.Map(start);
     QFileInfo info(Q(host));
     if (info.isDir()) {
-      dialog.setDirectory(info.absoluteFilePath());
+      dialog.Start(Q(DriveFormOf(info.absoluteFilePath().toStdString(), kit_.drives)), "");
     } else {
-      dialog.setDirectory(info.absolutePath().isEmpty() ? Q(kit_.cwd) : info.absolutePath());
-      if (!start.empty()) dialog.selectFile(info.fileName());
+      const QString folder = info.absolutePath().isEmpty() ? Q(kit_.cwd) : info.absolutePath();
+      dialog.Start(Q(DriveFormOf(S(folder), kit_.drives)), start.empty() ? QString() : info.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    chosen = S(dialog.selectedFiles().front());
+    if (dialog.exec() != QDialog::Accepted || dialog.Result().isEmpty()) return false;
+    chosen = S(dialog.Result());
     return true;
   }
 
@@ -444,10 +589,11 @@ class QtBackend final : public Backend {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&]() {
-      std::string from = edit->text().trimmed().isEmpty() ? kit_.cwd : kit_.Map(S(edit->text()));
-      QString dir = QFileDialog::getExistingDirectory(&dialog, Q(title).trimmed(), Q(from),
-                                                      QFileDialog::DontUseNativeDialog);
-      if (!dir.isEmpty()) edit->setText(Q(DriveFormOf(S(dir), kit_.drives)));
+      const QString from = edit->text().trimmed().isEmpty() ? Q(DriveFormOf(kit_.cwd, kit_.drives))
+                                                            : edit->text().trimmed();
+      DriveBrowser browser(kit_, DriveBrowser::Mode::kFolder, {}, title);
+      browser.Start(from, "");
+      if (browser.exec() == QDialog::Accepted && !browser.Result().isEmpty()) edit->setText(browser.Result());
     });
     if (dialog.exec() != QDialog::Accepted || edit->text().trimmed().isEmpty()) return false;
     chosen = S(edit->text().trimmed());
@@ -731,11 +877,17 @@ class QtBackend final : public Backend {
         break;
       case FieldKind::kEdit: {
         auto* e = static_cast<QLineEdit*>(widget);
-        // Show the start of the text: a long blank-padded value would
-        // otherwise show only its trailing blanks.
+        // Show the end of the text without its trailing blanks (a long
+        // blank-padded value would otherwise show only blanks, and a long
+        // path would hide its last folder); the whole text as a tooltip.
         if (e->text() != Q(f.text)) {
-          e->setText(Q(f.text));
+          const QString text = Q(f.text);
+          qsizetype end = text.size();
+          while (end > 0 && text[end - 1] == ' ') --end;
+          e->setText(text);
           e->setCursorPosition(0);
+          e->setCursorPosition(static_cast<int>(end));
+          e->setToolTip(text.left(end));
         }
         e->setReadOnly(f.state == kFieldReadOnly);
         break;

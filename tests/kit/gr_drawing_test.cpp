@@ -184,8 +184,9 @@ TEST(GrDrawing, ColourByNameAndUnknownName) {
   g.IGrColour("NOSUCH");  // keeps red, notes the error
   g.igrcharout(0, 0, "s");
   auto texts = PrimitivesOf<TextPrim>(g.screen());
-  EXPECT_EQ(texts[0].colour, 0xFF0000u);
-  EXPECT_EQ(texts[1].colour, 0xFF0000u);
+  // Red texts are drawn in a red dark enough to read on the page.
+  EXPECT_EQ(texts[0].colour, ReadableTextRgb(0xFF0000u));
+  EXPECT_EQ(texts[1].colour, ReadableTextRgb(0xFF0000u));
   EXPECT_EQ(g.error(), GraphicsError::kBadArgument);
 }
 

@@ -152,7 +152,7 @@ TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
     EXPECT_NE(text.find(std::string("[CDATA[") + number + "]]"), std::string::npos) << number;
   // Four rectangles filled in the bars' colour.
   char fill[32];
-  std::snprintf(fill, sizeof fill, "fill=\"#%06X\"", PaletteRgb(96));
+  std::snprintf(fill, sizeof fill, "fill=\"#%06X\"", PaletteFillRgb(96));
   std::regex bar(std::string("<rect[^>]*") + fill, std::regex::icase);
   auto n = std::distance(std::sregex_iterator(text.begin(), text.end(), bar), std::sregex_iterator());
   EXPECT_EQ(n, 4);

@@ -102,6 +102,32 @@ TEST(GrPaint, BarsLandWhereTheListPutsThem) {
   }
 }
 
+// The rules of a table (twenty nested row boxes, as the table views draw
+// them) come out the same weight at every window size: count the dark rows
+// of pixels each horizontal rule leaves in a column of the image.
+TEST(GrPaint, RulesOfOneKindHaveOneWeightAtAnySize) {
+  EnsureApp();
+  Graphics g;
+  g.IGrColourN(223);
+  for (int r = 1; r <= 20; ++r) g.IGrRectangle(0.1f, 0.125f, 0.2f, 0.125f + r * 0.03125f);
+  for (QSize size : {QSize(640, 480), QSize(1280, 960), QSize(1001, 737), QSize(853, 611)}) {
+    QImage img = qt::RenderDisplayList(g.screen(), size);
+    const int x = static_cast<int>(0.15 * img.width());
+    std::set<int> weights;
+    int run = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      if (qGray(img.pixel(x, y)) < 160) {
+        ++run;
+      } else if (run > 0) {
+        weights.insert(run);
+        run = 0;
+      }
+    }
+    EXPECT_EQ(weights.size(), 1u) << size.width() << "x" << size.height() << ": "
+                                   << ::testing::PrintToString(weights);
+  }
+}
+
 TEST(GrPaint, TextsLeaveInkAroundTheirAnchor) {
   EnsureApp();
   Graphics g;
@@ -221,7 +247,7 @@ TEST(GrScreenshot, WindowShowsThePageAtEverySize) {
       }
     EXPECT_GT(ink, 500) << name << ": the screenshot is blank";
     EXPECT_GE(colours.size(), 3u) << name;
-    EXPECT_TRUE(colours.count(Rgb(PaletteRgb(96)) & 0xFFFFFF)) << name << ": no bar colour";
+    EXPECT_TRUE(colours.count(Rgb(PaletteFillRgb(96)) & 0xFFFFFF)) << name << ": no bar colour";
   }
 }
 

@@ -50,8 +50,8 @@ TEST_F(PgHistogram, StackedSetsPileFromTheAxisSetOneAtTheFoot) {
   EXPECT_TRUE(BoxNear(bars[4].box, {0.32, 0.32, 0.48, 0.38}));  // on top of 2
   EXPECT_TRUE(BoxNear(bars[5].box, {0.52, 0.2, 0.68, 0.5}));    // nothing below
   EXPECT_TRUE(BoxNear(bars[6].box, {0.72, 0.44, 0.88, 0.56}));  // on top of 4
-  EXPECT_EQ(bars[0].fill_colour, PaletteRgb(96));
-  EXPECT_EQ(bars[3].fill_colour, PaletteRgb(128));
+  EXPECT_EQ(bars[0].fill_colour, PaletteFillRgb(96));
+  EXPECT_EQ(bars[3].fill_colour, PaletteFillRgb(128));
   EXPECT_EQ(bars[0].pattern, FillPattern::kSolid);
   EXPECT_TRUE(bars[0].outline);
   EXPECT_EQ(bars[0].colour, PaletteRgb(223));

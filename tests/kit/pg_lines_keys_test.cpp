@@ -82,7 +82,7 @@ TEST_F(PgLinesKeys, KeyOfAllSetsAcrossBelowThePlot) {
   EXPECT_NEAR(boxes[0].box.x1, 0.02 + 0.016, 1e-6);
   EXPECT_NEAR(boxes[1].box.x1, 0.34 + 0.016, 1e-6);
   EXPECT_NEAR((boxes[2].box.y1 + boxes[2].box.y2) / 2, 0.1, 1e-6);
-  EXPECT_EQ(boxes[1].fill_colour, PaletteRgb(85));
+  EXPECT_EQ(boxes[1].fill_colour, PaletteFillRgb(85));
   auto texts = PrimitivesOf<TextPrim>(g.screen());
   EXPECT_GT(texts[0].at.x, boxes[0].box.x2);
   EXPECT_EQ(texts[0].justify, 'L');
@@ -116,7 +116,7 @@ TEST_F(PgLinesKeys, SingleKeyEntryAtAGraphicsPosition) {
   // Left edge at x 0.1 + 0.4 * 0.8, centred on y 0.075 + 0.065 * 0.85.
   EXPECT_NEAR(boxes[0].box.x1, 0.42, 1e-6);
   EXPECT_NEAR((boxes[0].box.y1 + boxes[0].box.y2) / 2, 0.13025, 1e-6);
-  EXPECT_EQ(boxes[0].fill_colour, PaletteRgb(191));
+  EXPECT_EQ(boxes[0].fill_colour, PaletteFillRgb(191));
   EXPECT_EQ(Texts(g.screen()), std::vector<std::string>{"Metabolite 1"});
 }
 

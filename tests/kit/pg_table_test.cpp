@@ -94,7 +94,7 @@ TEST_F(PgTable, CellsAreRuledInTheSetColourAndWrittenInTheSecond) {
   EXPECT_TRUE(test::BoxNear(rects[0].box, {0.2, 0.3125, 0.8, 0.5}));
   EXPECT_EQ(rects[0].colour, PaletteRgb(223));
   EXPECT_EQ(rects[0].pattern, FillPattern::kHollow);
-  EXPECT_EQ(TextPrims()[0].colour, PaletteRgb(96));
+  EXPECT_EQ(TextPrims()[0].colour, ReadableTextRgb(PaletteRgb(96)));
 }
 
 TEST_F(PgTable, ColumnHeadsStandOverTheirColumns) {
@@ -120,10 +120,10 @@ TEST_F(PgTable, TextsWiderThanTheirColumnAreMadeSmaller) {
   ASSERT_EQ(texts.size(), 3u);
   auto length = [](const TextPrim& t) { return TextAdvance(t.text, false) * t.height * t.stretch; };
   // The long head shrinks until it fits, clear of the rules; the short one
-  // keeps the standard size.
+  // of the same row takes the same size.
   EXPECT_LT(texts[0].height, kStandardCharHeight);
   EXPECT_NEAR(length(texts[0]), room, 1e-6);
-  EXPECT_DOUBLE_EQ(texts[1].height, kStandardCharHeight);
+  EXPECT_DOUBLE_EQ(texts[1].height, texts[0].height);
   EXPECT_EQ(texts[2].text, "0.734E-01");
   EXPECT_LE(length(texts[2]), room + 1e-6);
   EXPECT_LT(texts[2].height, kStandardCharHeight);

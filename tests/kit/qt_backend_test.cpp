@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -96,13 +97,19 @@ TEST_F(QtKitTest, PutsReachTheWidgets) {
 
 TEST_F(QtKitTest, LongTextsShowTheirStartAndStayWhole) {
   kit_->WDialogSelect(101);
-  // A blank-padded directory: the start shows, not the trailing blanks.
+  // A blank-padded directory: its text shows, not the trailing blanks; a
+  // long one shows its end (the last folder), the whole path as tooltip.
   const std::string dir = "C:\\PROJECTS\\MAIZE" + std::string(240, ' ');
   kit_->WDialogPutString(1014, dir);
   kit_->WDialogFieldState(1014, kFieldReadOnly);
   auto* edit = Field<QLineEdit>(1014);
   EXPECT_EQ(edit->text().size(), static_cast<qsizetype>(dir.size()));
-  EXPECT_EQ(edit->cursorPosition(), 0);
+  EXPECT_EQ(edit->cursorPosition(), 17);
+  EXPECT_EQ(edit->toolTip(), "C:\\PROJECTS\\MAIZE");
+  const std::string long_dir = "C:\\BLENKPROJECTS\\" + std::string(90, 'x') + "\\VASK\\maize\\step4";
+  kit_->WDialogPutString(1014, long_dir + std::string(100, ' '));
+  EXPECT_EQ(edit->cursorPosition(), static_cast<int>(long_dir.size()));
+  EXPECT_EQ(edit->toolTip().toStdString(), long_dir);
   // A button text far wider than the button is drawn wrapped and smaller;
   // the button's own text stays whole.
   const std::string long_text = "Restore existing project parameters and delete all other files";
@@ -306,6 +313,42 @@ TEST(QtTextWindowTest, ShowsATableAsATextViewerDoes) {
   EXPECT_TRUE(fixed);
   EXPECT_TRUE(nowrap);
   EXPECT_EQ(title, "C:\\PROJ\\R1C1.TAB");
+}
+
+// The file dialog shows the folder in drive form and lists the tables with
+// readable columns; a typed name comes back in drive form with the filter's
+// extension.
+TEST_F(QtKitTest, FileDialogShowsTheDriveForm) {
+  WriteFile(options_.drives + "/C/proj/R1C1.TAB", "table\r\n");
+  WriteFile(options_.drives + "/C/proj/other.txt", "x\r\n");
+  QString folder;
+  QStringList names;
+  bool readable = true;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* line = w->findChild<QLineEdit*>("folder");
+      auto* list = w->findChild<QTreeWidget*>("entries");
+      auto* name = w->findChild<QLineEdit*>("name");
+      if (!w->isVisible() || !line || !list || !name) continue;
+      folder = line->text();
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        names << item->text(0);
+        for (int c = 0; c < list->columnCount(); ++c)
+          if (list->fontMetrics().horizontalAdvance(item->text(c)) > list->columnWidth(c)) readable = false;
+      }
+      name->setText("VIEW");
+      static_cast<QDialog*>(w)->accept();
+    }
+  });
+  std::string name = "C:\\PROJ\\";
+  name.resize(99, ' ');
+  kit_->WSelectFile("Windows Metafile |*.WMF|Summary Tables |*.TAB|", kSaveDialog | kAppendExtension, name,
+                    "Save a Table");
+  EXPECT_EQ(folder, "C:\\proj");
+  EXPECT_EQ(names, QStringList{"R1C1.TAB"});
+  EXPECT_TRUE(readable);
+  EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), "C:\\proj\\VIEW.WMF");
 }
 
 TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {

@@ -248,18 +248,27 @@ TEST_F(AllViews, GraphsDrawTheirFirstAndLastValues) {
 }
 
 // A view looks the same whatever was drawn before it: the seasonal graph
-// after the mass-balance and the hydrology graphs as on a fresh start.
+// after the mass-balance, hydrology and daily graphs as on a fresh start
+// (its line's colour, its titles' face).
 TEST_F(AllViews, SeasonalLineDoesNotTakeTheLookOfAnEarlierView) {
   auto line_colour = [&] {
     const auto lines = kit::PrimitivesOf<kit::PolylinePrim>(kit_->gr().screen());
     return lines.empty() ? 0xFFFFFFFFu : lines[0].colour;
   };
+  auto title_family = [&] {
+    for (const kit::TextPrim& t : Texts())
+      if (t.text == "Seasonal VASK Loading to ZEBROL") return t.family;
+    return std::string("none");
+  };
   season(*st_);
   const uint32_t fresh = line_colour();
-  for (auto before : {pgms1, pghyd2, pgann3, pgrunf}) {
+  const std::string family = title_family();
+  EXPECT_EQ(family, "sans");
+  for (auto before : {pgms1, pghyd2, pgann3, pgrunf, pgsedl}) {
     before(*st_);
     season(*st_);
     EXPECT_EQ(line_colour(), fresh);
+    EXPECT_EQ(title_family(), family);  // the daily panels' fixed pitch stays behind
   }
 }
 
