@@ -70,50 +70,6 @@ int Rss(char** argv) {
   return 0;
 }
 
-int Window(char** argv) {
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "start_probe: cannot open the display\n");
-    return 2;
-  }
-  // Every window mapped as a child of the root window is reported to us.
-  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_request_check(c, xcb_change_window_attributes_checked(c, screen->root, XCB_CW_EVENT_MASK, &mask));
-
-  pid_t pid = 0;
-  const Clock::time_point t0 = Clock::now();
-  if (!Spawn(argv, pid)) return 2;
-  double seconds = -1;
-  const Clock::time_point deadline = t0 + std::chrono::seconds(30);
-  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-  while (seconds < 0 && Clock::now() < deadline) {
-    while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
-      if ((ev->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-          !reinterpret_cast<xcb_map_notify_event_t*>(ev)->override_redirect && seconds < 0)
-        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-      std::free(ev);
-    }
-    if (seconds >= 0) break;
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      std::fprintf(stderr, "start_probe: %s ended before its window appeared\n", argv[0]);
-      return 3;
-    }
-    poll(&pfd, 1, 20);
-  }
-  kill(pid, SIGTERM);
-  int status = 0;
-  const long kib = Reap(pid, status);
-  xcb_disconnect(c);
-  if (seconds < 0) {
-    std::fprintf(stderr, "start_probe: no window of %s within 30 s\n", argv[0]);
-    return 3;
-  }
-  std::printf("%.6f %ld\n", seconds, kib);
-  return 0;
-}
-
 /// Whether the rectangle of `window` holds more than one pixel value.
 bool ShowsSomething(xcb_connection_t* c, xcb_window_t window, const xcb_rectangle_t& area) {
   if (area.width == 0 || area.height == 0) return false;
@@ -143,19 +99,24 @@ bool ShowsSomething(xcb_connection_t* c, xcb_window_t window, const xcb_rectangl
   return varied;
 }
 
-int Paint(char** argv) {
+/// Starts the program and waits for its first top-level window to be mapped
+/// (`paint` false) or painted (`paint` true), then ends it.
+int Watch(char** argv, bool paint) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) {
     std::fprintf(stderr, "start_probe: cannot open the display\n");
     return 2;
   }
-  const xcb_query_extension_reply_t* damage_ext = xcb_get_extension_data(c, &xcb_damage_id);
-  if (!damage_ext || !damage_ext->present) {
-    std::fprintf(stderr, "start_probe: the display has no damage extension\n");
-    return 2;
+  uint8_t damage_notify = 0;
+  if (paint) {
+    const xcb_query_extension_reply_t* damage_ext = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!damage_ext || !damage_ext->present) {
+      std::fprintf(stderr, "start_probe: the display has no damage extension\n");
+      return 2;
+    }
+    std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    damage_notify = damage_ext->first_event + XCB_DAMAGE_NOTIFY;
   }
-  std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
-  const uint8_t damage_notify = damage_ext->first_event + XCB_DAMAGE_NOTIFY;
   // Windows created and mapped as children of the root window are reported
   // to us; each gets a damage object as soon as it exists, long before the
   // program can paint into it.
@@ -170,11 +131,12 @@ int Paint(char** argv) {
   std::map<xcb_damage_damage_t, xcb_window_t> watched;
   const Clock::time_point deadline = t0 + std::chrono::seconds(30);
   pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-  while (painted < 0 && Clock::now() < deadline) {
+  auto done = [&] { return paint ? painted >= 0 : mapped >= 0; };
+  while (!done() && Clock::now() < deadline) {
     while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
       const double now = std::chrono::duration<double>(Clock::now() - t0).count();
       const uint8_t type = ev->response_type & 0x7f;
-      if (type == XCB_CREATE_NOTIFY) {
+      if (type == XCB_CREATE_NOTIFY && paint) {
         const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(ev);
         if (!e->override_redirect && e->parent == screen->root) {
           const xcb_damage_damage_t d = xcb_generate_id(c);
@@ -184,7 +146,7 @@ int Paint(char** argv) {
         }
       } else if (type == XCB_MAP_NOTIFY) {
         if (!reinterpret_cast<xcb_map_notify_event_t*>(ev)->override_redirect && mapped < 0) mapped = now;
-      } else if (type == damage_notify && painted < 0) {
+      } else if (paint && type == damage_notify && painted < 0) {
         const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(ev);
         if (watched.count(e->damage) && ShowsSomething(c, e->drawable, e->area)) {
           painted = now;
@@ -195,10 +157,10 @@ int Paint(char** argv) {
       }
       std::free(ev);
     }
-    if (painted >= 0) break;
+    if (done()) break;
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
-      std::fprintf(stderr, "start_probe: %s ended before it painted a window\n", argv[0]);
+      std::fprintf(stderr, "start_probe: %s ended before its window appeared\n", argv[0]);
       return 3;
     }
     poll(&pfd, 1, 20);
@@ -207,11 +169,12 @@ int Paint(char** argv) {
   int status = 0;
   const long kib = Reap(pid, status);
   xcb_disconnect(c);
-  if (painted < 0) {
-    std::fprintf(stderr, "start_probe: no painted window of %s within 30 s\n", argv[0]);
+  if (!done()) {
+    std::fprintf(stderr, "start_probe: no window of %s within 30 s\n", argv[0]);
     return 3;
   }
-  std::printf("%.6f %ld %.6f\n", painted, kib, mapped);
+  if (paint) std::printf("%.6f %ld %.6f\n", painted, kib, mapped);
+  else std::printf("%.6f %ld\n", mapped, kib);
   return 0;
 }
 
@@ -219,8 +182,8 @@ int Paint(char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 4 || std::strcmp(argv[2], "--") != 0) return Usage();
-  if (std::strcmp(argv[1], "window") == 0) return Window(argv + 3);
-  if (std::strcmp(argv[1], "paint") == 0) return Paint(argv + 3);
+  if (std::strcmp(argv[1], "window") == 0) return Watch(argv + 3, false);
+  if (std::strcmp(argv[1], "paint") == 0) return Watch(argv + 3, true);
   if (std::strcmp(argv[1], "rss") == 0) return Rss(argv + 3);
   return Usage();
 }

@@ -4,7 +4,9 @@
 //                            display list (headless kit, screen device)
 //   BM_ViewToRaster/V/W/H    the same, then the page painted into a W x H
 //                            raster image (1280 x 960, 1920 x 1080 and
-//                            3840 x 2160), as the window repaints
+//                            3840 x 2160) as the window repaints: the image
+//                            kept from one redraw to the next, cleared to
+//                            white, the page painted over it
 // Times are wall times. The counter "of_16ms" is the time of one redraw as a
 // share of the frame.
 //
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,10 +143,15 @@ void BM_ViewToRaster(benchmark::State& state) {
   Grapher& g = TheGrapher();
   const int v = static_cast<int>(state.range(0));
   const QSize size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  // The window paints into the backing store it keeps: white, then the page.
+  QImage window(size, QImage::Format_RGB32);
   for (auto _ : state) {
     g.Draw(v);
-    QImage img = kit::qt::RenderDisplayList(g.Screen(), size);
-    benchmark::DoNotOptimize(img.constBits());
+    QPainter p(&window);
+    p.fillRect(window.rect(), Qt::white);
+    kit::qt::PaintDisplayList(p, g.Screen(), QRectF(window.rect()));
+    p.end();
+    benchmark::DoNotOptimize(window.constBits());
   }
   SetBudget(state);
 }

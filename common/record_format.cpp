@@ -721,6 +721,53 @@ inline bool ReadPlainReal(std::string_view field, int d, float& value) {
   return true;
 }
 
+// The form an E item writes with d decimals, "   -0.1234E+03": blanks, an
+// optional minus, an optional digit, the point, d digits and a signed
+// two-digit exponent, read at its fixed places from the end of the field.
+// The same arithmetic as ReadPlainReal, so the same value; false for any
+// other shape (then ReadPlainReal decides).
+inline bool ReadWrittenExponentForm(std::string_view field, int d, float& value) {
+  const char* const begin = field.data();
+  if (d < 1 || d > 7 || field.size() < static_cast<size_t>(d) + 5) return false;
+  const char* const e = begin + field.size() - 4;
+  if (e[0] != 'E' || (e[1] != '+' && e[1] != '-')) return false;
+  const unsigned x1 = static_cast<unsigned char>(e[2]) - static_cast<unsigned>('0');
+  const unsigned x2 = static_cast<unsigned char>(e[3]) - static_cast<unsigned>('0');
+  if (x1 >= 10 || x2 >= 10) return false;
+  const long exp10 = (e[1] == '-' ? -1 : 1) * static_cast<long>(x1 * 10 + x2) - d;
+  if (exp10 < -10 || exp10 > 10) return false;
+  const char* const digits = e - d;
+  if (digits[-1] != '.') return false;
+  uint64_t m = 0;
+  const char* p = digits;
+  if (d >= 4 && FourDigits(p, m)) p += 4;
+  for (; p < e; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit >= 10) return false;
+    m = m * 10 + digit;
+  }
+  const char* lead = digits - 1;
+  if (lead > begin) {
+    const unsigned digit = static_cast<unsigned char>(lead[-1]) - static_cast<unsigned>('0');
+    if (digit < 10) {
+      m += digit * kPow10U[d];
+      if (m > (1u << 24)) return false;
+      --lead;
+    }
+  }
+  const bool neg = lead > begin && lead[-1] == '-';
+  if (neg) --lead;
+  for (const char* q = begin; q < lead; ++q)
+    if (*q != ' ') return false;
+  float v = 0.0f;
+  if (m != 0) {
+    const float fm = static_cast<float>(m);
+    v = exp10 >= 0 ? fm * kPow10f[exp10] : fm / kPow10f[-exp10];
+  }
+  value = neg ? -v : v;
+  return true;
+}
+
 // Every field ReadPlainReal leaves: kept out of line so that the plain way
 // stays short.
 [[gnu::noinline]] bool ReadAnyReal(std::string_view field, int d, float& value) {
@@ -824,7 +871,8 @@ inline bool ReadPlainReal(std::string_view field, int d, float& value) {
 }  // namespace
 
 bool ReadReal(std::string_view field, int d, float& value) {
-  return ReadPlainReal(field, d, value) || ReadAnyReal(field, d, value);
+  return ReadWrittenExponentForm(field, d, value) || ReadPlainReal(field, d, value) ||
+         ReadAnyReal(field, d, value);
 }
 
 void ReadText(std::string_view field, int w, std::string& text) {

@@ -95,6 +95,31 @@ TEST_F(QtKitTest, PutsReachTheWidgets) {
   EXPECT_EQ(Field<QTableWidget>(1017)->item(1, 0)->text(), "Bentazon");
 }
 
+// A loaded dialog gets its window only when it is first shown or asked for;
+// what the program put before that shows in the window as it is built.
+TEST_F(QtKitTest, PutsBeforeTheFirstShowReachTheWindowBuiltLater) {
+  const qsizetype windows = QApplication::topLevelWidgets().size();
+  kit_->WDialogLoad(101);  // the window of the earlier load goes
+  kit_->WDialogSelect(101);
+  kit_->WDialogTitle("Put before the show");
+  kit_->WDialogPutString(1014, "C:\\early");
+  kit_->WDialogFieldState(2, kFieldDisabled);
+  kit_->WDialogPutRadioButton(1009);
+  kit_->WGridPutString(1017, 1, 2, "Bentazon");
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows - 1);
+  kit_->WDialogShow(-1, -1, 0, kModeless);
+  dialog_ = qt::DialogWidgetOf(*kit_, 101);
+  ASSERT_NE(dialog_, nullptr);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(dialog_->windowTitle(), "Put before the show");
+  EXPECT_EQ(Field<QLineEdit>(1014)->text(), "C:\\early");
+  EXPECT_FALSE(Field<QPushButton>(2)->isEnabled());
+  EXPECT_TRUE(Field<QRadioButton>(1009)->isChecked());
+  EXPECT_EQ(Field<QTableWidget>(1017)->item(1, 0)->text(), "Bentazon");
+  kit_->WDialogHide();
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
 TEST_F(QtKitTest, LongTextsShowTheirStartAndStayWhole) {
   kit_->WDialogSelect(101);
   // A blank-padded directory: its text shows, not the trailing blanks; a
