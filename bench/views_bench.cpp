@@ -149,7 +149,7 @@ void BM_ViewToRaster(benchmark::State& state) {
     g.Draw(v);
     QPainter p(&window);
     p.fillRect(window.rect(), Qt::white);
-    kit::qt::PaintDisplayList(p, g.Screen(), QRectF(window.rect()));
+    kit::qt::PaintDisplayList(p, g.Screen(), QRectF(window.rect()), true);
     p.end();
     benchmark::DoNotOptimize(window.constBits());
   }

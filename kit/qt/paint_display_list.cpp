@@ -195,12 +195,19 @@ class Painter {
 
 }  // namespace
 
-void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target) {
+void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target, bool on_white) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   Painter p(painter, target);
-  for (const Primitive& prim : list.items) std::visit(p, prim);
+  auto it = list.items.begin();
+  if (on_white) {
+    for (; it != list.items.end(); ++it) {
+      const auto* clear = std::get_if<ClearPrim>(&*it);
+      if (!clear || (clear->colour & 0xFFFFFF) != 0xFFFFFF) break;
+    }
+  }
+  for (; it != list.items.end(); ++it) std::visit(p, *it);
   painter.restore();
 }
 
@@ -208,7 +215,7 @@ QImage RenderDisplayList(const DisplayList& list, QSize size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  PaintDisplayList(painter, list, QRectF(0, 0, size.width(), size.height()));
+  PaintDisplayList(painter, list, QRectF(0, 0, size.width(), size.height()), true);
   painter.end();
   return image;
 }

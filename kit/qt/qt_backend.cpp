@@ -170,7 +170,7 @@ class Canvas : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (kit_.graphics) qt::PaintDisplayList(p, kit_.graphics->screen(), QRectF(rect()));
+    if (kit_.graphics) qt::PaintDisplayList(p, kit_.graphics->screen(), QRectF(rect()), true);
   }
 
  private:
