@@ -55,7 +55,7 @@ struct Fixture {
     const std::string daily = DailyText(kFirstYear, kFirstYear + 59);
     drives.Write("R1MAIZ.ZTS", daily);
 
-    for (const std::string& name :
+    for (const char* name :
          {"R1BENCH.SCN", "CR1MAIZE.CNC", "DR1MAIZE.CNC", "ER1MAIZE.CNC", "CR1MAIZE.MSB",
           "DR1MAIZE.MSB", "ER1MAIZE.MSB", "R1MAIZE.HYD", "CNC-80.ANN"}) {
       const std::string host = drives.Host(name).string();

@@ -84,7 +84,7 @@ void Graphics::ipgxtexttop(std::span<const std::string> texts, int n, int width)
   double band = kTableHeadBand * s.area.height();
   count = std::min(count, static_cast<std::size_t>(std::max(s.nsets, 0)));
   for (std::size_t c = 0; c < count; ++c) {
-    double left = g.x1 + c * g.column_width;
+    double left = g.x1 + static_cast<double>(c) * g.column_width;
     RectPrim box;
     box.box = {left, g.y2, left + g.column_width, g.y2 + band};
     box.colour = s.colour;
@@ -104,7 +104,7 @@ void Graphics::ipgytextleft(std::span<const std::string> texts, int n, int width
   if (s.graph_type == 'T') count = std::min(count, static_cast<std::size_t>(std::max(s.nvalues, 0)));
   double x = g.x1 - 0.5 * s.CharHeight() / kNominalAspect;
   for (std::size_t r = 0; r < count; ++r) {
-    double y = g.y2 - (r + 0.5) * g.row_height;
+    double y = g.y2 - (static_cast<double>(r) + 0.5) * g.row_height;
     s.Emit(s.MakeText({x, y}, Entry(texts, r, width), 'R', 0));
   }
 }
@@ -120,7 +120,7 @@ void FillColumn(Graphics::State& s, int column, const std::vector<std::string>& 
   double left = g.x1 + (column - 1) * g.column_width;
   PageBox clip = s.DataClip();
   for (std::size_t r = 0; r < cells.size(); ++r) {
-    double top = g.y2 - r * g.row_height;
+    double top = g.y2 - static_cast<double>(r) * g.row_height;
     RectPrim rule;
     rule.box = {left, top - g.row_height, left + g.column_width, top};
     rule.colour = s.Rgb(style.colour1);
