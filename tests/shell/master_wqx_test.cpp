@@ -10,18 +10,14 @@
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
+#include "tests/support/test_support.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vask_test::ReadFile;
 
 std::string Repeat(std::string_view field, int times) {
   std::string line;
@@ -179,7 +175,7 @@ TEST_F(MasterWqxTest, ImportLayoutOneCompound) {
   });
   // The scenario line: flags, a blank, then each name followed by a blank;
   // the blank after the last name is position only and is not written.
-  const std::string text = ReadAll(Path());
+  const std::string text = ReadFile(Path());
   EXPECT_EQ(text, expected);
 }
 
@@ -197,7 +193,7 @@ TEST_F(MasterWqxTest, ThreeCompoundsWithAgingBlockAndTwoApplications) {
   d.n = 2;
   WriteMaster(units_, Path(), d, MasterLayout::kImport);
 
-  std::istringstream in(ReadAll(Path()));
+  std::istringstream in(ReadFile(Path()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty());
@@ -235,10 +231,10 @@ TEST_F(MasterWqxTest, GeneralWriterDiffersAndReadsBack) {
   const std::string base = dir_.string();
   mastwr(units_, base, d, hooks);
 
-  std::istringstream in(ReadAll(Path()));
+  std::istringstream in(ReadFile(Path()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
-  ASSERT_EQ(lines.size(), 46u + 1u + 9u) << ReadAll(Path());
+  ASSERT_EQ(lines.size(), 46u + 1u + 9u) << ReadFile(Path());
   EXPECT_EQ(lines[4], "CROP           :  9");
   EXPECT_EQ(lines[5], "SCENARIO       : 1010");
   EXPECT_EQ(lines[39].substr(17, 8), "   1.000");  // three-decimal rate

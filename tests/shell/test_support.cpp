@@ -1,19 +1,15 @@
 #include "tests/shell/test_support.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "shell/resources.h"
 #include "shell/torven.h"
+#include "tests/support/test_support.h"
 
 extern char** environ;
 
@@ -293,10 +289,7 @@ void InstallTree::WriteRecords(std::string_view windows_path, const std::vector<
 }
 
 std::string InstallTree::Read(std::string_view windows_path) const {
-  std::ifstream in(Host(windows_path), std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return vask_test::ReadFile(Host(windows_path));
 }
 
 bool InstallTree::Exists(std::string_view windows_path) const { return fs::exists(Host(windows_path)); }
@@ -402,47 +395,24 @@ RunResult RunHeadless(const fs::path& program, const InstallTree& tree, std::str
   const fs::path log_path = tree.Scratch("run-log" + tag + ".jsonl");
   std::ofstream(script_path) << script;
 
-  std::vector<std::string> env_texts;
+  vask_test::ProgramRun run;
+  run.env.emplace();
   for (char** e = environ; *e; ++e) {
     const std::string_view entry(*e);
     if (entry.starts_with("VASK_")) continue;
-    env_texts.emplace_back(entry);
+    run.env->emplace_back(entry);
   }
-  env_texts.push_back("VASK_KIT=headless");
-  env_texts.push_back("VASK_KIT_SCRIPT=" + script_path.string());
-  env_texts.push_back("VASK_KIT_LOG=" + log_path.string());
-  env_texts.push_back("VASK_DRIVES=" + tree.root().string());
-  env_texts.insert(env_texts.end(), extra_env.begin(), extra_env.end());
-  std::vector<char*> envp;
-  for (std::string& s : env_texts) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program_text = program.string();
-  std::vector<char*> argv = {program_text.data(), nullptr};
+  run.env->push_back("VASK_KIT=headless");
+  run.env->push_back("VASK_KIT_SCRIPT=" + script_path.string());
+  run.env->push_back("VASK_KIT_LOG=" + log_path.string());
+  run.env->push_back("VASK_DRIVES=" + tree.root().string());
+  run.env->insert(run.env->end(), extra_env.begin(), extra_env.end());
+  run.argv = {program.string()};
+  run.cwd = tree.Scratch("");
+  run.timeout_seconds = timeout_seconds;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string cwd = tree.Scratch("").string();
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
   RunResult result;
-  const int rc = posix_spawn(&pid, program_text.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return result;
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int wstatus = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      result.log = ReadLog(log_path);
-      return result;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  result.status = vask_test::RunProgram(run);
   result.log = ReadLog(log_path);
   return result;
 }
