@@ -3,7 +3,7 @@
 # the files the road leaves behind.
 # Source it after setting BUILD (build folder) and SRC (source folder).
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.bash"
 
 BUILD=$(cd "$BUILD" && pwd)
 NOXT="$BUILD/shell/noxt"
@@ -18,23 +18,7 @@ DRIVES="$WORK/drives"
 VASK="$DRIVES/C/BLENK/VASK"
 RUN="$WORK/run"          # the working directory the shell is started in
 mkdir -p "$RUN"
-cleanup_hooks=()
-cleanup() {
-  local h
-  for h in "${cleanup_hooks[@]}"; do eval "$h" || true; done
-  if [ -n "${KEEP_WORK:-}" ]; then echo "work folder kept: $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-failures=0
-
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-# die MESSAGE: a failure after which the road cannot go on
-die() { echo "FAIL: $*" >&2; echo "--- last log lines" >&2; tail -n 20 "${LOG:-/dev/null}" >&2 || true; exit 1; }
-finish() {
-  if ((failures)); then echo "$failures check(s) failed" >&2; exit 1; fi
-  echo "all checks passed"
-}
+at_exit 'if [ -n "${KEEP_WORK:-}" ]; then echo "work folder kept: $WORK"; else rm -rf "$WORK"; fi'
 
 # The project of the road: Alphazine on maize, all four scenarios, Step 3.
 VERSION="VASK Tools 1.0 demo"
@@ -219,7 +203,6 @@ check_tables() {
 check_metafile() {
   local emf=$1 svg="$WORK/metafile.svg" t
   shift
-  command -v emf2svg-conv >/dev/null || { fail "emf2svg-conv is not installed (scripts/setup)"; return; }
   [ -s "$emf" ] || { fail "no metafile $emf"; return; }
   if ! emf2svg-conv -i "$emf" -o "$svg" 2> "$WORK/emf2svg.err"; then fail "emf2svg-conv cannot read $emf: $(cat "$WORK/emf2svg.err")"; return; fi
   for t in "$@"; do grep -qF -- "$t" "$svg" || fail "the metafile lacks: $t"; done
