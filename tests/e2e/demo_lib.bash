@@ -208,34 +208,3 @@ check_metafile() {
   for t in "$@"; do grep -qF -- "$t" "$svg" || fail "the metafile lacks: $t"; done
   pass "emf2svg-conv reads the metafile back with its texts"
 }
-
-# CUPS: a PDF printer as the default (scripts/cups-pdf-start)
-PDF_DIR=${VASK_CUPS_PDF_DIR:-/tmp/cups-pdf}
-start_pdf_printer() {
-  VASK_CUPS_PDF_DIR=$PDF_DIR bash "$SRC/scripts/cups-pdf-start" > "$WORK/cups.out" 2>&1 \
-    || die "no CUPS PDF printer: $(cat "$WORK/cups.out")"
-  mkdir -p "$PDF_DIR/$(id -un)" 2>/dev/null || true
-  touch "$WORK/print-mark"
-  sleep 1   # a PDF of this second would not count as newer
-}
-# printed_pdf TEXT...: waits (at most 30 s) for a PDF newer than the mark
-# whose text (pdftotext) holds each TEXT, and removes it. Other print tests
-# may print at the same time into the same folder: their PDFs are left alone.
-printed_pdf() {
-  local i pdf text t all
-  for ((i = 0; i < 150; i++)); do
-    while IFS= read -r pdf; do
-      [ -s "$pdf" ] || continue
-      text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' ' ') || continue
-      all=1
-      for t in "$@"; do case "$text" in *"$t"*) ;; *) all=0 ;; esac; done
-      if ((all)); then
-        pass "printed PDF $(basename "$pdf") holds: $*"
-        rm -f "$pdf"
-        return
-      fi
-    done < <(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null)
-    sleep 0.2
-  done
-  fail "no printed PDF holds: $* (new PDFs: $(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null | tr '\n' ' '))"
-}

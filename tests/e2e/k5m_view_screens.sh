@@ -84,37 +84,22 @@ wait_menu 40010
 shot k5m_view3
 stop_k5m
 
-# Printing on a PDF printer made the system default.
-VASK_CUPS_PDF_DIR=${VASK_CUPS_PDF_DIR:-/tmp/cups-pdf}
-bash "$src/scripts/cups-pdf-start" >/dev/null || die "no CUPS PDF printer"
-pdfdir=$VASK_CUPS_PDF_DIR/$(id -un)
-mkdir -p "$pdfdir" 2>/dev/null || true
-# printed TITLE: waits for a new PDF and checks that its text holds TITLE.
-printed() {
-  local pdf= _
-  for _ in $(seq 1 150); do
-    pdf=$(find "$pdfdir" -name '*.pdf' -newer "$tmp/mark" 2>/dev/null | head -1)
-    [ -n "$pdf" ] && [ -s "$pdf" ] && break
-    sleep 0.2
-  done
-  [ -n "$pdf" ] || die "no PDF printed for: $1"
-  sleep 0.5
-  pdftotext "$pdf" - | tr -s ' \n' ' ' | grep -qF -- "$1" || die "the PDF lacks: $1"
-  rm -f "$pdf"
-}
+# Printing on a PDF printer made the system default; the PDF is found by its
+# text, so the jobs of other print tests in the same folder are left alone.
+start_pdf_printer
 
 # Print of the start view right after start-up: one page, no dialog.
 start_k5m
-touch "$tmp/mark"; sleep 1
+mark_print
 keys alt+p
 wait_menu 40024
-printed "Annual Mass Balance at Bottom of Soil Core"
+printed_pdf "Annual Mass Balance at Bottom of Soil Core"
 # Print of the mass-balance table.
 keys alt+t Return
 wait_menu 40010
-touch "$tmp/mark"; sleep 1
+mark_print
 keys alt+p
-printed "Annual Mass Balance at Bottom of Soil Core (g/ha)"
+printed_pdf "Annual Mass Balance at Bottom of Soil Core (g/ha)"
 absent '"ev":"dialog"'
 stop_k5m
 finish
