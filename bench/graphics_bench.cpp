@@ -26,7 +26,7 @@ void DrawPanels(kit::Graphics& g, bool hanging) {
   const float day_ticks[] = {5, 10, 15, 20, 25, 30};
   float top = hanging ? 25.0f : 30.0f;
   float yticks[6];
-  for (int k = 0; k < 6; ++k) yticks[k] = hanging ? top - k * top / 5 : k * top / 5;
+  for (int k = 0; k < 6; ++k) yticks[k] = hanging ? top - static_cast<float>(k) * top / 5 : static_cast<float>(k) * top / 5;
   std::vector<float> bars(31);
   for (int p = 0; p < 12; ++p) {
     int row = p / 4, col = p % 4;

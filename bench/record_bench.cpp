@@ -46,7 +46,7 @@ struct Values {
   float seed[13];
   Values() {
     for (int j = 1; j <= 13; ++j) {
-      seed[j - 1] = std::pow(10.0f, static_cast<float>((j * 7) % 11 - 5)) * (1.0f + 0.37f * j);
+      seed[j - 1] = std::pow(10.0f, static_cast<float>((j * 7) % 11 - 5)) * (1.0f + 0.37f * static_cast<float>(j));
       if (j % 4 == 0) seed[j - 1] = -seed[j - 1];
     }
     seed[4] = 0.0f;

@@ -107,9 +107,9 @@ struct Graphics::State {
   DisplayList& target() { return job_open ? job : screen; }
   void Emit(Primitive p);
   void Fail(GraphicsError code, std::string text);
-  /// Page position of (x, y) given in fractions of the graphics area.
-  PagePoint AreaToPage(double x, double y) const {
-    return {area.x1 + x * area.width(), area.y1 + y * area.height()};
+  /// Page position of (fx, fy) given in fractions of the graphics area.
+  PagePoint AreaToPage(double fx, double fy) const {
+    return {area.x1 + fx * area.width(), area.y1 + fy * area.height()};
   }
   /// Character height as a fraction of the page height.
   double CharHeight() const;

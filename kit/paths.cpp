@@ -110,7 +110,8 @@ std::string MapWindowsPath(std::string_view path, std::string_view drives, std::
     base = JoinHost(root, found.empty() ? "C" : found);
   } else {
     base = std::string(cwd);
-    floor = "/";
+    // Not `floor = "/"`: GCC 12 warns (-Wrestrict) on that assignment inlined here.
+    floor.assign(1, '/');
   }
   if (floor.empty()) floor = base;
 

@@ -138,7 +138,7 @@ void Graphics::ipgkeyall(std::span<const std::string> names, std::string_view op
     // slot make every name of the key smaller alike.
     double y = HasOption(options, 'T') ? p.y2 + pos * (a.y2 - p.y2) : p.y1 - pos * (p.y1 - a.y1);
     double left = a.x1 + 0.02 * a.width();
-    double slot = 0.96 * a.width() / n;
+    double slot = 0.96 * a.width() / static_cast<double>(n);
     double h = 0.8 * s.CharHeight();
     // A name ends at 0.85 of its slot, so clear space stands before the next
     // entry's box; judged on the narrowest window (page-height units).
@@ -151,14 +151,14 @@ void Graphics::ipgkeyall(std::span<const std::string> names, std::string_view op
       scale = std::min(scale, t.height / natural);
     }
     for (std::size_t i = 0; i < n; ++i)
-      KeyEntry(s, static_cast<int>(i) + 1, left + i * slot + 0.05 * slot, y, names[i], scale);
+      KeyEntry(s, static_cast<int>(i) + 1, left + static_cast<double>(i) * slot + 0.05 * slot, y, names[i], scale);
     return;
   }
   // Down the right-hand margin, first entry at the top.
   double x = p.x2 + pos * (a.x2 - p.x2) * 0.25;
   double step = 1.5 * s.CharHeight();
   for (std::size_t i = 0; i < n; ++i)
-    KeyEntry(s, static_cast<int>(i) + 1, x, p.y2 - (i + 0.5) * step, names[i]);
+    KeyEntry(s, static_cast<int>(i) + 1, x, p.y2 - (static_cast<double>(i) + 0.5) * step, names[i]);
 }
 
 void Graphics::ipgkeysingle(int set, float x, float y, std::string_view text) {

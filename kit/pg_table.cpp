@@ -89,14 +89,14 @@ void Graphics::ipgxtexttop(std::span<const std::string> texts, int n, int width)
   std::vector<TextPrim> heads;
   double height = s.CharHeight();
   for (std::size_t c = 0; c < count; ++c) {
-    double left = g.x1 + c * g.column_width;
+    double left = g.x1 + static_cast<double>(c) * g.column_width;
     TextPrim head = s.MakeText({left + g.column_width / 2, g.y2 + band / 2}, Entry(texts, c, width), 'C', 0);
     State::FitLength(head, kFitShare * kFitAspect * g.column_width);
     height = std::min(height, head.height);
     heads.push_back(head);
   }
   for (std::size_t c = 0; c < count; ++c) {
-    double left = g.x1 + c * g.column_width;
+    double left = g.x1 + static_cast<double>(c) * g.column_width;
     RectPrim box;
     box.box = {left, g.y2, left + g.column_width, g.y2 + band};
     box.colour = s.colour;
@@ -114,7 +114,7 @@ void Graphics::ipgytextleft(std::span<const std::string> texts, int n, int width
   if (s.graph_type == 'T') count = std::min(count, static_cast<std::size_t>(std::max(s.nvalues, 0)));
   double x = g.x1 - 0.5 * s.CharHeight() / kNominalAspect;
   for (std::size_t r = 0; r < count; ++r) {
-    double y = g.y2 - (r + 0.5) * g.row_height;
+    double y = g.y2 - (static_cast<double>(r) + 0.5) * g.row_height;
     s.Emit(s.MakeText({x, y}, Entry(texts, r, width), 'R', 0));
   }
 }
@@ -133,7 +133,7 @@ void FillColumn(Graphics::State& s, int column, const std::vector<std::string>& 
   double height = s.CharHeight();
   std::vector<TextPrim> texts;
   for (std::size_t r = 0; r < cells.size(); ++r) {
-    double top = g.y2 - r * g.row_height;
+    double top = g.y2 - static_cast<double>(r) * g.row_height;
     TextPrim t = s.MakeText({left + g.column_width / 2, top - g.row_height / 2}, Trim(cells[r]),
                             'C', 0);
     Graphics::State::FitLength(t, kFitShare * kFitAspect * g.column_width);
@@ -141,7 +141,7 @@ void FillColumn(Graphics::State& s, int column, const std::vector<std::string>& 
     texts.push_back(t);
   }
   for (std::size_t r = 0; r < cells.size(); ++r) {
-    double top = g.y2 - r * g.row_height;
+    double top = g.y2 - static_cast<double>(r) * g.row_height;
     RectPrim rule;
     rule.box = {left, top - g.row_height, left + g.column_width, top};
     rule.colour = s.Rgb(style.colour1);

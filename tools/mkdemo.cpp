@@ -149,7 +149,7 @@ void WriteScenarioTables(const fs::path& scen, const fs::path& layers) {
     const std::string name = "Layer " + std::to_string(r);
     demo::Texts texts;
     OutList out;
-    out << texts.Pad(name, 12) << r << 10.0f * r << 1.4f << 2.0f << 0.3f << 0.1f;
+    out << texts.Pad(name, 12) << r << 10.0f * static_cast<float>(r) << 1.4f << 2.0f << 0.3f << 0.1f;
     out << 0.35f << 0.12f << 0.02f << 0.5f << 0.8f << 6.5f << 1.25f;
     units.WriteRecord(11, r, layer, out);
   }

@@ -49,8 +49,8 @@ class Bytes {
  public:
   void U8(std::uint8_t v) { b_.push_back(v); }
   void U16(std::uint16_t v) {
-    U8(v & 0xFF);
-    U8(v >> 8);
+    U8(static_cast<std::uint8_t>(v & 0xFF));
+    U8(static_cast<std::uint8_t>(v >> 8));
   }
   void U32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) U8((v >> (8 * i)) & 0xFF);

@@ -1,17 +1,12 @@
 // The recfmt probe: request lines in, one result line per request out.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-extern char** environ;
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -24,26 +19,13 @@ std::string RunRecfmt(const std::string& input) {
   const fs::path dir = fs::path(::testing::TempDir());
   const std::string in_path = (dir / "recfmt_in.txt").string();
   const std::string out_path = (dir / "recfmt_out.txt").string();
-  {
-    std::ofstream in(in_path, std::ios::binary);
-    in << input;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string exe_s = exe.string();
-  char* argv[] = {const_cast<char*>(exe_s.c_str()), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe_s.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return "<spawn failed>";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream out(out_path, std::ios::binary);
-  std::stringstream ss;
-  ss << out.rdbuf();
-  return ss.str();
+  vask_test::WriteFile(in_path, input);
+  vask_test::ProgramRun run;
+  run.argv = {exe.string()};
+  run.stdin_file = in_path;
+  run.stdout_file = out_path;
+  if (vask_test::RunProgram(run) == 127) return "<spawn failed>";
+  return vask_test::ReadFile(out_path);
 }
 
 TEST(Recfmt, AnswersEveryRequestLine) {

@@ -12,18 +12,14 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "tests/support/test_support.h"
 
 namespace common {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vask_test::ReadFile;
 
 void Spit(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -32,8 +28,8 @@ void Spit(const fs::path& p, const std::string& bytes) {
 
 // A fatal condition in a test: the handler throws instead of ending.
 struct FatalError : std::runtime_error {
-  FatalError(std::string caption, std::string message)
-      : std::runtime_error(message), caption(std::move(caption)) {}
+  FatalError(std::string title, std::string message)
+      : std::runtime_error(message), caption(std::move(title)) {}
   std::string caption;
 };
 
@@ -81,7 +77,7 @@ TEST_F(RecordFileTest, WritesCrLfAfterEveryRecord) {
   units_.Write(12, RecordFormat::Parse("(I3/I3)"), out);
   units_.Write(12, RecordFormat::Parse("(\"x\")"), OutList());
   units_.Close(12);
-  EXPECT_EQ(Slurp(P("a.txt")), "  1\r\n  2\r\nx\r\n");
+  EXPECT_EQ(ReadFile(P("a.txt")), "  1\r\n  2\r\nx\r\n");
 }
 
 TEST_F(RecordFileTest, ReadsCrLfCrAndLfLineEnds) {
@@ -126,7 +122,7 @@ TEST_F(RecordFileTest, RewriteCutsTheFileAfterTheLastRecord) {
   out << "new";
   units_.Write(30, kA, out);
   units_.Close(30);
-  EXPECT_EQ(Slurp(P("r.txt")), "new\r\n");
+  EXPECT_EQ(ReadFile(P("r.txt")), "new\r\n");
 }
 
 TEST_F(RecordFileTest, ReadThenWriteContinuesAfterTheRecordRead) {
@@ -137,7 +133,7 @@ TEST_F(RecordFileTest, ReadThenWriteContinuesAfterTheRecordRead) {
   out << "2";
   units_.Write(30, kA, out);
   units_.Close(30);
-  EXPECT_EQ(Slurp(P("r.txt")), "one\r\n2\r\n");
+  EXPECT_EQ(ReadFile(P("r.txt")), "one\r\n2\r\n");
 }
 
 TEST_F(RecordFileTest, ClosingAfterReadKeepsTheFile) {
@@ -145,7 +141,7 @@ TEST_F(RecordFileTest, ClosingAfterReadKeepsTheFile) {
   ASSERT_EQ(units_.Open(30, P("r.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
   ASSERT_EQ(units_.Read(30, RecordFormat::Parse("()"), InList()), IoStatus::kOk);
   units_.Close(30);
-  EXPECT_EQ(Slurp(P("r.txt")), "one\ntwo\n");
+  EXPECT_EQ(ReadFile(P("r.txt")), "one\ntwo\n");
 }
 
 TEST_F(RecordFileTest, RewindReadsFromTheFirstRecordAgain) {
@@ -245,7 +241,7 @@ TEST_F(RecordFileTest, FatalSavesWhatWasWritten) {
   out << "kept";
   units_.Write(12, kA, out);
   EXPECT_THROW(units_.Read(13, kA, InList()), FatalError);  // unit 13 is not connected
-  EXPECT_EQ(Slurp(P("out.txt")), "kept\r\n");
+  EXPECT_EQ(ReadFile(P("out.txt")), "kept\r\n");
 }
 
 TEST_F(RecordFileTest, ReopeningAUnitClosesItsFile) {
@@ -255,7 +251,7 @@ TEST_F(RecordFileTest, ReopeningAUnitClosesItsFile) {
   out << "new";
   units_.Write(12, kA, out);
   ASSERT_EQ(units_.Open(12, P("b.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
-  EXPECT_EQ(Slurp(P("a.txt")), "new\r\n");
+  EXPECT_EQ(ReadFile(P("a.txt")), "new\r\n");
   EXPECT_EQ(units_.HostPath(12), P("b.txt"));
 }
 
@@ -295,7 +291,7 @@ TEST_F(RecordFileTest, PathMapperTranslatesProgramPaths) {
   ASSERT_EQ(units_.Open(12, "C:\\BLENK\\VASK\\CURDIR.INI", OpenMode::kOpenOrCreate), IoStatus::kOk);
   units_.Write(12, kA, OutList() << "Unset");
   units_.Close(12);
-  EXPECT_EQ(Slurp(host), "Unset\r\n");
+  EXPECT_EQ(ReadFile(host), "Unset\r\n");
 }
 
 TEST_F(RecordFileTest, Windows1252BytesPassUnchanged) {
@@ -309,7 +305,7 @@ TEST_F(RecordFileTest, Windows1252BytesPassUnchanged) {
   units_.Read(12, RecordFormat::Parse("(A8)"), in);
   EXPECT_EQ(back, text);
   units_.Close(12);
-  EXPECT_EQ(Slurp(P("w.txt")), text + "\r\n");
+  EXPECT_EQ(ReadFile(P("w.txt")), text + "\r\n");
 }
 
 TEST_F(RecordFileTest, EveryTruncationOfARecordFile) {
@@ -317,9 +313,9 @@ TEST_F(RecordFileTest, EveryTruncationOfARecordFile) {
   std::string full;
   {
     ASSERT_EQ(units_.Open(12, P("t.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
-    for (int i = 1; i <= 4; ++i) units_.Write(12, f, OutList() << i * 111 << i * 1.25f);
+    for (int i = 1; i <= 4; ++i) units_.Write(12, f, OutList() << i * 111 << static_cast<float>(i) * 1.25f);
     units_.Close(12);
-    full = Slurp(P("t.txt"));
+    full = ReadFile(P("t.txt"));
   }
   for (size_t cut = 0; cut <= full.size(); ++cut) {
     const std::string prefix = full.substr(0, cut);
@@ -361,7 +357,7 @@ TEST_F(RecordFileTest, EveryTruncationOfARecordFile) {
     }
     EXPECT_EQ(got, expected_records.size()) << "cut " << cut;
     units_.Close(13);
-    EXPECT_EQ(Slurp(P("t.txt")), prefix) << "reading changed the file";
+    EXPECT_EQ(ReadFile(P("t.txt")), prefix) << "reading changed the file";
   }
 }
 
@@ -375,7 +371,7 @@ TEST_F(RecordFileTest, DirectRecordsHaveFixedLengthAndNoLineEnds) {
   units_.WriteRecord(14, 1, f, OutList() << "aaaa" << 1);
   units_.WriteRecord(14, 3, RecordFormat::Parse("(A2)"), OutList() << "cc");  // padded to 10
   units_.Close(14);
-  EXPECT_EQ(Slurp(P("d.dat")), "aaaa     1bbbb     2cc        ");
+  EXPECT_EQ(ReadFile(P("d.dat")), "aaaa     1bbbb     2cc        ");
 
   ASSERT_EQ(units_.OpenDirect(14, P("d.dat"), OpenMode::kMustExist, 10), IoStatus::kOk);
   std::string name(4, ' ');
@@ -393,7 +389,7 @@ TEST_F(RecordFileTest, DirectRecordsHaveFixedLengthAndNoLineEnds) {
   // Rewriting one record leaves the others.
   units_.WriteRecord(14, 2, f, OutList() << "BBBB" << 22);
   units_.Close(14);
-  EXPECT_EQ(Slurp(P("d.dat")), "aaaa     1BBBB    22cc        ");
+  EXPECT_EQ(ReadFile(P("d.dat")), "aaaa     1BBBB    22cc        ");
 }
 
 TEST_F(RecordFileTest, DirectErrors) {
@@ -418,7 +414,7 @@ TEST_F(RecordFileTest, DirectErrors) {
   // Sequential statements do not apply to a direct unit.
   EXPECT_EQ(units_.Read(14, kA, in, Branch::kError), IoStatus::kError);
   EXPECT_EQ(units_.last_condition(), Condition::kWrongAccess);
-  EXPECT_EQ(Slurp(P("d.dat")), "0123456789abcdefghij");
+  EXPECT_EQ(ReadFile(P("d.dat")), "0123456789abcdefghij");
 }
 
 TEST_F(RecordFileTest, DirectSlashMovesToTheNextRecord) {
@@ -431,7 +427,7 @@ TEST_F(RecordFileTest, DirectSlashMovesToTheNextRecord) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   units_.Close(15);
-  EXPECT_EQ(Slurp(P("s.dat")), "  1  2");
+  EXPECT_EQ(ReadFile(P("s.dat")), "  1  2");
 }
 
 TEST(Pause, CallsTheInstalledHandler) {
@@ -460,7 +456,7 @@ TEST(RecordFileExit, ExitWritesOutOpenFiles) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Slurp(path), "new\r\n");
+  EXPECT_EQ(ReadFile(path), "new\r\n");
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ struct RealOut {
   float value;
   const char* expected;
 };
+void PrintTo(const RealOut& c, std::ostream* os) { *os << c.name; }
 
 class RealOutput : public ::testing::TestWithParam<RealOut> {};
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealOut{"InfExactWidth", "F3.1", kInf, "Inf"},
         RealOut{"MinusInfTooNarrow", "F3.1", -kInf, "***"},
         RealOut{"NaNTooNarrow", "F2.1", kNaN, "**"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Exponent, RealOutput,
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealOut{"AnnualLayout", "E12.4", -0.0123456f, " -0.1235E-01"},
         RealOut{"Inf", "E10.4", kInf, "Inf       "},
         RealOut{"NaN", "E10.4", -kNaN, "-NaN      "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     General, RealOutput,
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealOut{"ZeroOneDigit", "G8.1", 0.0f, "  0.    "},
         RealOut{"Inf", "G10.4", kInf, "Inf       "},
         RealOut{"MinusInf", "G10.4", -kInf, "-Inf      "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(ExponentForm, ThreeDigitExponentDropsTheLetter) {
   // Single precision never reaches these exponents; the form itself is fixed.
@@ -173,6 +174,7 @@ struct IntOut {
   int32_t value;
   const char* expected;
 };
+void PrintTo(const IntOut& c, std::ostream* os) { *os << c.name; }
 
 class IntegerOutput : public ::testing::TestWithParam<IntOut> {};
 
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntOut{"Smallest", "I11", std::numeric_limits<int32_t>::min(), "-2147483648"},
                       IntOut{"SmallestTooWide", "I10", std::numeric_limits<int32_t>::min(), "**********"},
                       IntOut{"Largest", "I10", std::numeric_limits<int32_t>::max(), "2147483647"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(TextOutput, CutsAndPads) {
   const std::string text35 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";
@@ -215,6 +217,7 @@ struct IntIn {
   bool ok;
   int32_t expected;
 };
+void PrintTo(const IntIn& c, std::ostream* os) { *os << c.name; }
 
 class IntegerInput : public ::testing::TestWithParam<IntIn> {};
 
@@ -255,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntIn{"SignAfterDigit", "I3", "1-", false, 0},
                       IntIn{"Point", "I3", "1.0", false, 0},
                       IntIn{"Tab", "I3", "\t5", false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct RealIn {
   const char* name;
@@ -264,6 +267,7 @@ struct RealIn {
   bool ok;
   float expected;
 };
+void PrintTo(const RealIn& c, std::ostream* os) { *os << c.name; }
 
 class RealInput : public ::testing::TestWithParam<RealIn> {};
 
@@ -336,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealIn{"TwoSigns", "F8.2", "--1", false, 0.0f},
         RealIn{"SignOnly", "F8.2", "+", false, 0.0f},
         RealIn{"Infx", "F8.2", "Infx", false, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(TextInput, TakesRightmostOrPads) {
   auto read = [](const char* item, const std::string& field, size_t len) {
@@ -375,7 +379,7 @@ TEST(RoundingCrossCheck, FixedAndExponentAgreeWithExactPrintf) {
   std::mt19937 rng(12345);
   for (int n = 0; n < 100000; ++n) {
     float v;
-    do v = FromBits(rng()); while (!std::isfinite(v));
+    do v = FromBits(static_cast<std::uint32_t>(rng())); while (!std::isfinite(v));
     // Bias toward magnitudes that show digits in the fields.
     if (n % 2) v = std::ldexp(static_cast<float>(rng() % 100000), -static_cast<int>(rng() % 20));
     const int d = static_cast<int>(rng() % 7) + 1;
@@ -439,7 +443,7 @@ TEST(RoundTrip, ExponentFieldReadsBackToTheRoundedValue) {
   std::mt19937 rng(99);
   for (int n = 0; n < 20000; ++n) {
     float v;
-    do v = FromBits(rng()); while (!std::isfinite(v));
+    do v = FromBits(static_cast<std::uint32_t>(rng())); while (!std::isfinite(v));
     std::string text;
     WriteExponent(text, v, 12, 4);
     float back = 1.0f;
@@ -747,7 +751,9 @@ TEST(RealInputCrossCheck, RandomFieldsAgreeWithThePlainRule) {
     float expected = -7.0f, got = -7.0f;
     const bool ok = ReferenceReal(field, d, expected);
     ASSERT_EQ(ReadReal(field, d, got), ok) << '"' << field << '"';
-    if (ok) ASSERT_EQ(Bits(got), Bits(expected)) << '"' << field << "\" d=" << d;
+    if (ok) {
+      ASSERT_EQ(Bits(got), Bits(expected)) << '"' << field << "\" d=" << d;
+    }
   }
 }
 

@@ -49,7 +49,7 @@ TEST(RecordItems, EveryTargetOfALongStatementIsReadInOrder) {
                                        return true;
                                      });
     ASSERT_EQ(st, IoStatus::kOk) << n;
-    for (int i = 0; i < n; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], (i % 10) + 0.5f) << n << " item " << i;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], static_cast<float>(i % 10) + 0.5f) << n << " item " << i;
   }
 }
 

@@ -102,6 +102,8 @@ struct FaultCase {
   const char* reason;
 };
 
+void PrintTo(const FaultCase& row, std::ostream* os) { *os << row.name; }
+
 class ReplaceFaultTest : public ReplaceTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ReplaceFaultTest, OldFileStaysWholeAndTheMessageSaysWhy) {
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DirectDiskFull", true, false, FaultPoint::kWrite, ENOSPC, "Write failure", "the disk is full"},
         FaultCase{"DirectRenameIoError", true, false, FaultPoint::kRename, EIO, "Close failure",
                   "an input/output error"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   const std::string path = P("JOV.TXT");
@@ -398,6 +400,8 @@ struct CommitFault {
   bool new_after_recovery;
 };
 
+void PrintTo(const CommitFault& row, std::ostream* os) { *os << row.name; }
+
 class CommitFaultTest : public CommitTest, public ::testing::WithParamInterface<CommitFault> {};
 
 TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
@@ -415,7 +419,9 @@ TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
   }
   // Before the commit mark nothing has changed; after it, the next start
   // completes the renames from the journal.
-  if (!c.new_after_recovery) EXPECT_TRUE(AllOld());
+  if (!c.new_after_recovery) {
+    EXPECT_TRUE(AllOld());
+  }
   EXPECT_TRUE(RecoverCommit(journal_));
   EXPECT_TRUE(c.new_after_recovery ? AllNew() : AllOld());
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
@@ -430,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitFault{"CommitMark", FaultPoint::kRename, 1, false},
                       CommitFault{"FirstRename", FaultPoint::kRename, 2, true},
                       CommitFault{"SecondRename", FaultPoint::kRename, 3, true}),
-    [](const ::testing::TestParamInfo<CommitFault>& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(CommitTest, AKilledCommitIsCompletedOrUndoneByTheNextStart) {
   auto start = [this] {

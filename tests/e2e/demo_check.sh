@@ -3,15 +3,12 @@
 # only the four programs are brought up to date) with the installation in a
 # temporary folder: the demo tree it makes is complete and usable.
 # Arguments: build folder, source folder.
-set -euo pipefail
+source "$(dirname "$0")/check_lib.bash"
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$2" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/demo-check-XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+at_exit 'rm -rf "$tmp"'
 install="$tmp/install"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 
 # A folder that holds something else is not emptied.
 mkdir -p "$tmp/other" && echo keep > "$tmp/other/file"
@@ -23,7 +20,7 @@ else fail "a foreign folder lost its file"; fi
 
 VASK_DEMO_BUILD="$BUILD" VASK_DEMO_INSTALL="$install" VASK_DEMO_SETUP=0 \
   bash "$SRC/scripts/demo" --check > "$tmp/demo.out" 2>&1 \
-  || { cat "$tmp/demo.out" >&2; echo "FAIL: scripts/demo --check failed" >&2; exit 1; }
+  || { cat "$tmp/demo.out" >&2; die "scripts/demo --check failed"; }
 grep -qF "demo installation: $install" "$tmp/demo.out" && pass "scripts/demo --check made $install" \
   || fail "scripts/demo said: $(tail -3 "$tmp/demo.out")"
 # A second run replaces its own earlier installation.
@@ -136,5 +133,4 @@ printf 'push 101 1016\npush 101 2\n' > "$tmp/script"
 grep -qF '"ev":"put","dialog":108,"field":1026,"entries":["hops","maize"]' "$tmp/log-wr" \
   && pass "--with-results: the crop list shows maize once" || fail "crops offered: $(grep '"field":1026' "$tmp/log-wr")"
 
-if ((failures)); then echo "$failures check(s) failed" >&2; exit 1; fi
-echo "all checks passed"
+finish

@@ -3,7 +3,7 @@
 # the files the road leaves behind.
 # Source it after setting BUILD (build folder) and SRC (source folder).
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.bash"
 
 BUILD=$(cd "$BUILD" && pwd)
 NOXT="$BUILD/shell/noxt"
@@ -18,23 +18,7 @@ DRIVES="$WORK/drives"
 VASK="$DRIVES/C/BLENK/VASK"
 RUN="$WORK/run"          # the working directory the shell is started in
 mkdir -p "$RUN"
-cleanup_hooks=()
-cleanup() {
-  local h
-  for h in "${cleanup_hooks[@]}"; do eval "$h" || true; done
-  if [ -n "${KEEP_WORK:-}" ]; then echo "work folder kept: $WORK"; else rm -rf "$WORK"; fi
-}
-trap cleanup EXIT
-failures=0
-
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-# die MESSAGE: a failure after which the road cannot go on
-die() { echo "FAIL: $*" >&2; echo "--- last log lines" >&2; tail -n 20 "${LOG:-/dev/null}" >&2 || true; exit 1; }
-finish() {
-  if ((failures)); then echo "$failures check(s) failed" >&2; exit 1; fi
-  echo "all checks passed"
-}
+at_exit 'if [ -n "${KEEP_WORK:-}" ]; then echo "work folder kept: $WORK"; else rm -rf "$WORK"; fi'
 
 # The project of the road: Alphazine on maize, all four scenarios, Step 3.
 VERSION="VASK Tools 1.0 demo"
@@ -219,40 +203,8 @@ check_tables() {
 check_metafile() {
   local emf=$1 svg="$WORK/metafile.svg" t
   shift
-  command -v emf2svg-conv >/dev/null || { fail "emf2svg-conv is not installed (scripts/setup)"; return; }
   [ -s "$emf" ] || { fail "no metafile $emf"; return; }
   if ! emf2svg-conv -i "$emf" -o "$svg" 2> "$WORK/emf2svg.err"; then fail "emf2svg-conv cannot read $emf: $(cat "$WORK/emf2svg.err")"; return; fi
   for t in "$@"; do grep -qF -- "$t" "$svg" || fail "the metafile lacks: $t"; done
   pass "emf2svg-conv reads the metafile back with its texts"
-}
-
-# CUPS: a PDF printer as the default (scripts/cups-pdf-start)
-PDF_DIR=${VASK_CUPS_PDF_DIR:-/tmp/cups-pdf}
-start_pdf_printer() {
-  VASK_CUPS_PDF_DIR=$PDF_DIR bash "$SRC/scripts/cups-pdf-start" > "$WORK/cups.out" 2>&1 \
-    || die "no CUPS PDF printer: $(cat "$WORK/cups.out")"
-  mkdir -p "$PDF_DIR/$(id -un)" 2>/dev/null || true
-  touch "$WORK/print-mark"
-  sleep 1   # a PDF of this second would not count as newer
-}
-# printed_pdf TEXT...: waits (at most 30 s) for a PDF newer than the mark
-# whose text (pdftotext) holds each TEXT, and removes it. Other print tests
-# may print at the same time into the same folder: their PDFs are left alone.
-printed_pdf() {
-  local i pdf text t all
-  for ((i = 0; i < 150; i++)); do
-    while IFS= read -r pdf; do
-      [ -s "$pdf" ] || continue
-      text=$(pdftotext "$pdf" - 2>/dev/null | tr -s ' \n' ' ') || continue
-      all=1
-      for t in "$@"; do case "$text" in *"$t"*) ;; *) all=0 ;; esac; done
-      if ((all)); then
-        pass "printed PDF $(basename "$pdf") holds: $*"
-        rm -f "$pdf"
-        return
-      fi
-    done < <(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null)
-    sleep 0.2
-  done
-  fail "no printed PDF holds: $* (new PDFs: $(find "$PDF_DIR/$(id -un)" -name '*.pdf' -newer "$WORK/print-mark" 2>/dev/null | tr '\n' ' '))"
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# CTest labels (beside e2e): gui printer
 # The road of one typical use, end to end, on a fresh demo installation made
 # by mkdemo, with both programs on the headless kit:
 #   1. the shell starts; "Import BLENK Project file", the maize crop of the
@@ -23,6 +24,7 @@
 BUILD=$1
 SRC=$2
 source "$SRC/tests/e2e/demo_lib.bash"
+need Xvfb xdotool pdftotext emf2svg-conv
 
 make_demo
 echo "== 1. start the shell and import the maize crop of the first project (Step 3)"
@@ -78,7 +80,6 @@ grep -qF "write [C:\BLENKPROJECTS\Alpha\vask\maize\R2C1.TAB] cwd=$RUN" "$DRIVES/
 check_metafile "$PROJECT/massbal.WMF" "Annual Mass Balance at Bottom of Soil Core (g/ha)" "Alphazine" "Year(s)"
 
 echo "== 5. the print reaches the CUPS PDF printer"
-for tool in xvfb-run xdotool pdftotext; do command -v "$tool" >/dev/null || die "$tool is not installed (scripts/setup)"; done
 start_pdf_printer
 cat > "$WORK/print.sh" <<PRINT
 #!/usr/bin/env bash
@@ -100,8 +101,8 @@ for i in \$(seq 1 100); do grep -q '"device":"printer"' "$WORK/k5m-qt.log" && br
 kill \$pid; wait \$pid 2>/dev/null
 exit 0
 PRINT
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  bash "$WORK/print.sh" || fail "the grapher on the Qt backend did not print"
+start_xvfb 1280x1024x24
+QT_QPA_PLATFORM=xcb timeout 120 bash "$WORK/print.sh" || fail "the grapher on the Qt backend did not print"
 LOG="$WORK/k5m-qt.log"
 expect_log "a printer page" '"ev":"page","device":"printer","file":"","ok":true'
 printed_pdf "Annual Mass Balance at Bottom of Soil Core" "$VERSION"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# CTest labels (beside e2e): gui printer
 # The road of one typical use on the Qt backend under a virtual X server, in
 # one run of the shell, driven as a user drives it: mouse clicks on the
 # shell's buttons and keys on the grapher's menu (xdotool; the Qt backend
@@ -15,24 +16,19 @@
 # table and the seasonal graph); the test fails when one
 # is blank, and reads the texts back from them when tesseract is there.
 # Arguments: build folder, source folder.
-if [ -z "${DEMO_ROAD_IN_X:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "FAIL: xvfb-run is not installed (scripts/setup)" >&2; exit 1; }
-  exec env -u WAYLAND_DISPLAY DEMO_ROAD_IN_X=1 QT_QPA_PLATFORM=xcb \
-    timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-fi
 BUILD=$1
 SRC=$2
 source "$SRC/tests/e2e/demo_lib.bash"
-for tool in xdotool import identify convert pdftotext; do
-  command -v "$tool" >/dev/null || die "$tool is not installed (scripts/setup)"
-done
+need Xvfb xdotool import identify convert pdftotext emf2svg-conv
+start_xvfb 1280x1024x24
+export QT_QPA_PLATFORM=xcb
 SHOTS="$BUILD/e2e-shots"
 mkdir -p "$SHOTS"
 rm -f "$SHOTS"/demo_*.png
 
 # --- X helpers --------------------------------------------------------------
 pids=()
-cleanup_hooks+=('for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done')
+at_exit 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done'
 
 # find_window NAME-REGEX: the first visible window whose name matches (WIN)
 find_window() {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
+# CTest labels (beside e2e): printer
 # Printing through the default printer: with the CUPS PDF printer of
 # scripts/cups-pdf-start as the default, a page arrives as a PDF holding the
 # page's texts; with no reachable printer the job is refused with a message.
 # Arguments: build folder, source folder.
-set -euo pipefail
 build=$1
 source=$2
+source "$source/tests/e2e/check_lib.bash"
 tests="$build/tests/kit_tests"
-[ -x "$tests" ] || { echo "gr_print: $tests not built" >&2; exit 1; }
+[ -x "$tests" ] || die "gr_print: $tests not built"
+need lpstat pdftotext
 export QT_QPA_PLATFORM=offscreen
 
 pdf_dir=${VASK_CUPS_PDF_DIR:-/tmp/cups-pdf}
@@ -16,11 +18,12 @@ if ! lpstat -d 2>/dev/null | grep -q "destination"; then
 fi
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+at_exit 'rm -f "$log"'
 VASK_GR_PRINT_DIR="$pdf_dir" "$tests" --gtest_filter='GrPrint.*' | tee "$log"
-grep -q "\[  PASSED  \] 1 test" "$log" || { echo "gr_print: the print test did not pass" >&2; exit 1; }
+grep -q "\[  PASSED  \] 1 test" "$log" || die "gr_print: the print test did not pass"
 
 # No scheduler to ask: no default printer, an error and no crash.
 CUPS_SERVER=/nonexistent/cups.sock VASK_GR_NO_PRINTER=1 \
   "$tests" --gtest_filter='GrPrintNone.*' | tee "$log"
-grep -q "\[  PASSED  \] 1 test" "$log" || { echo "gr_print: the no-printer test did not pass" >&2; exit 1; }
+grep -q "\[  PASSED  \] 1 test" "$log" || die "gr_print: the no-printer test did not pass"
+finish

@@ -28,22 +28,22 @@ answer ok \"C:\\$dir\\NEW.TAB\"
 menu 40026
 answer ok \"C:\\$dir\\A\" --B.TAB\"
 menu 40002"
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 
 grep -qF "{\"ev\":\"dialog\",\"kind\":\"open\",\"title\":\"DOS Tables\",\"filter\":\"Summary Tables |*.TAB|\",\"name\":\"$(json "$table")\",\"answer\":\"ok\"" "$log" ||
-  fail "no DOS Tables dialog starting at $table"
+  die "no DOS Tables dialog starting at $table"
 spawns=$(grep -c '"ev":"spawn"' "$log" || true)
-[ "$spawns" -eq 2 ] || fail "$spawns viewer starts, expected 2 (the cancelled dialog and the quoted name start none)"
+[ "$spawns" -eq 2 ] || die "$spawns viewer starts, expected 2 (the cancelled dialog and the quoted name start none)"
 # A double quote cannot travel inside the viewer's one argument: refused.
 grep -qF "{\"ev\":\"message\",\"title\":\"Error\",\"text\":\"The viewer cannot be started on $(json "C:\\$dir\\A")\\\" --B.TAB: a file name with a double quote cannot be passed to it.\"" "$log" ||
-  fail "no message for the name with a double quote"
+  die "no message for the name with a double quote"
 grep '"ev":"spawn"' "$log" | head -1 | grep -qF "\"argv\":[\"$C/TORVEN/K5M/WRITE\",\"$(json "$table")\"]" ||
-  fail "viewer argv"
+  die "viewer argv"
 
 calls="$C/TORVEN/K5M/calls.txt"
 for _ in $(seq 50); do [ "$(cat "$calls" 2>/dev/null | wc -l)" -ge 2 ] && break; sleep 0.1; done
 want=$(printf '1|%s\n1|%s' "$table" "C:\\$dir\\NEW.TAB" | sort)
-[ "$(sort "$calls")" = "$want" ] || fail "viewer calls: $(cat "$calls")"
+[ "$(sort "$calls")" = "$want" ] || die "viewer calls: $(cat "$calls")"
 # The second start is for a typed name that did not exist: created empty.
-[ -e "$proj/NEW.TAB" ] && [ ! -s "$proj/NEW.TAB" ] || fail "NEW.TAB not created empty"
-echo PASS
+[ -e "$proj/NEW.TAB" ] && [ ! -s "$proj/NEW.TAB" ] || die "NEW.TAB not created empty"
+finish

@@ -1,12 +1,15 @@
 # Helpers of the k5m end-to-end tests: an installation tree in a temporary
 # folder, small model result sets, a headless run and log checks.
-# Sourced by tests/e2e/k5m_*.sh; $build is the build folder.
+# Sourced by tests/e2e/k5m_*.sh; $build is the build folder. These scripts
+# stop at their first failed check (die).
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.bash"
 
 k5m="$build/PELLIX/k5m"
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+at_exit 'rm -rf "$tmp"'
 C="$tmp/drives/C"
 log="$tmp/log"
+LOG=$log
 mkdir -p "$C/LUM" "$C/BLENK/VASK"
 printf 'C:\r\nC:\r\n' > "$C/LUM/NOXT.INI"
 
@@ -86,15 +89,31 @@ k5m_run() {
     VASK_DRIVES="$tmp/drives" timeout 60 "$k5m") || status=$?
 }
 
-fail() { echo "FAIL: $*" >&2; echo "--- log" >&2; cat "$log" >&2 || true; exit 1; }
+absent() { if grep -qF -- "$1" "$log"; then die "unexpected: $1"; fi; }
 
-# expect LINE: the exact log line, after the line matched last.
-last=0
-expect() {
-  local n
-  n=$(awk -v want="$1" -v after="$last" 'NR > after && $0 == want { print NR; exit }' "$log")
-  [ -n "$n" ] || fail "missing after line $last: $1"
-  last=$n
+# The pages the kit logged, for the view checks.
+# page_texts N DEVICE: the texts of page N (1 first, -1 last) of DEVICE, one a line.
+page_texts() {
+  python3 - "$log" "$1" "$2" <<'PY'
+import json, sys
+pages = [e for e in map(json.loads, open(sys.argv[1])) if e.get("ev") == "page" and e["device"] == sys.argv[3]]
+n = int(sys.argv[2])
+if pages:
+    page = pages[n - 1] if n > 0 else pages[n]
+    for p in page["list"]:
+        if p["k"] == "text":
+            print(p["text"])
+PY
 }
-expect_from_start() { last=0; expect "$1"; }
-absent() { if grep -qF -- "$1" "$log"; then fail "unexpected: $1"; fi; }
+# logged LINE: the log holds exactly this line (backslashes as written).
+logged() { grep -qxF -- "$1" "$log" || die "missing: $1"; }
+pages_of() { grep -c "\"ev\":\"page\",\"device\":\"$1\"" "$log" || true; }
+# has_text N DEVICE TEXT: page N of DEVICE holds a text that is TEXT (trailing
+# blanks ignored). The texts of a page are taken from the log once per run.
+has_text() {
+  local cache=$tmp/texts_${1}_$2
+  [ -f "$cache" ] || page_texts "$1" "$2" | sed 's/ *$//' > "$cache"
+  grep -qxF -- "$3" "$cache" || die "page $1 of $2 lacks: $3"
+}
+# run SCRIPT-TEXT: k5m_run, forgetting the texts of the previous run.
+run() { rm -f "$tmp"/texts_*; k5m_run "$1"; }

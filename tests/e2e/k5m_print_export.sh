@@ -14,7 +14,7 @@ answer ok "C:\PROJ\SEASON"
 menu 40001
 answer cancel
 menu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 
 # pages_after LINE: the devices of the pages logged for the event after LINE.
 pages_after() {
@@ -22,13 +22,13 @@ pages_after() {
     NR > a && /"ev":"page"/ { match($0, /"device":"[a-z]*"/); printf "%s ", substr($0, RSTART + 10, RLENGTH - 11) }' "$log"
 }
 expect_from_start '{"ev":"event","type":2,"info":[0,40013,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
-[ "$(pages_after "$last")" = "screen " ] || fail "seasonal graph: $(pages_after "$last")"
+[ "$(pages_after "$last")" = "screen " ] || die "seasonal graph: $(pages_after "$last")"
 expect '{"ev":"event","type":2,"info":[0,40024,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
-[ "$(pages_after "$last")" = "printer " ] || fail "print: $(pages_after "$last")"
+[ "$(pages_after "$last")" = "printer " ] || die "print: $(pages_after "$last")"
 expect '{"ev":"event","type":2,"info":[0,40001,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
-[ "$(pages_after "$last")" = "metafile " ] || fail "export: $(pages_after "$last")"
-[ -s "$C/PROJ/SEASON.WMF" ] || fail "no metafile written"
+[ "$(pages_after "$last")" = "metafile " ] || die "export: $(pages_after "$last")"
+[ -s "$C/PROJ/SEASON.WMF" ] || die "no metafile written"
 expect '{"ev":"event","type":2,"info":[0,40001,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
-[ "$(pages_after "$last")" = "screen " ] || fail "cancelled export: $(pages_after "$last")"
+[ "$(pages_after "$last")" = "screen " ] || die "cancelled export: $(pages_after "$last")"
 expect '{"ev":"exit","status":0}'
-echo PASS
+finish

@@ -15,7 +15,7 @@ tables() { (cd "$proj" && ls *.TAB 2>/dev/null | tr '\n' ' '); }
 
 # Start-up loads r1xxx.scn; R1 loads R1yyy.scn (r1xxx does not match "R1").
 k5m_run $'menu 40034\nmenu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 expect_from_start '{"ev":"menu-delete","id":40035}'
 expect '{"ev":"menu-delete","id":40037}'
 absent '"id":40034'
@@ -25,14 +25,14 @@ expect '{"ev":"state","dialog":101,"field":1008,"state":0}'
 expect '{"ev":"state","dialog":101,"field":1009,"state":0}'
 expect '{"ev":"exit","status":0}'
 absent '"ev":"message"'
-[ "$(tables)" = "AAAA.TAB BBBB.TAB " ] || fail "tables after R1: $(tables)"
-[ "$(cat "$tmp/debug.txt")" = $'C:\\PROJ\\MASTER.WQX\r' ] || fail "debug file: $(cat "$tmp/debug.txt")"
+[ "$(tables)" = "AAAA.TAB BBBB.TAB " ] || die "tables after R1: $(tables)"
+[ "$(cat "$tmp/debug.txt")" = $'C:\\PROJ\\MASTER.WQX\r' ] || die "debug file: $(cat "$tmp/debug.txt")"
 
 # R3 matches no file: the last listed file, R4xxx.scn, is loaded.
 rm -f "$proj"/*.TAB
 k5m_run $'menu 40036\nmenu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
-[ "$(tables)" = "AAAA.TAB CCCC.TAB " ] || fail "tables after R3: $(tables)"
+[ "$status" -eq 0 ] || die "status $status"
+[ "$(tables)" = "AAAA.TAB CCCC.TAB " ] || die "tables after R3: $(tables)"
 
 # Two files begin with "R2": the later one in list order wins.
 k5m_project PROJ 1111
@@ -40,16 +40,16 @@ k5m_scenario R2b.scn EEEE 1 'second R2'
 k5m_scenario R2a.scn DDDD 1 'first R2'
 rm -f "$proj"/*.TAB
 k5m_run $'menu 40035\nmenu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 absent '"ev":"menu-delete"'
-[ "$(tables)" = "AAAA.TAB EEEE.TAB " ] || fail "tables after R2: $(tables)"
+[ "$(tables)" = "AAAA.TAB EEEE.TAB " ] || die "tables after R2: $(tables)"
 
 # A refused scenario (30 years) is reported and the loaded one stays.
 sed -i 's/^Years:              20/Years:              30/' "$proj/R4xxx.scn"
 rm -f "$proj"/*.TAB
 k5m_run $'menu 40037\nmenu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 grep -qF '{"ev":"message","title":"Error","text":"The scenario file C:\\PROJ\\R4xxx.scn gives 30 simulated years; a scenario has 20, 40 or 60. The scenario was not loaded.","buttons":0,"icon":2,' "$log" ||
-  fail "no message for the refused scenario"
-[ "$(tables)" = "AAAA.TAB " ] || fail "tables after the refused R4: $(tables)"
-echo PASS
+  die "no message for the refused scenario"
+[ "$(tables)" = "AAAA.TAB " ] || die "tables after the refused R4: $(tables)"
+finish

@@ -20,12 +20,12 @@ menu 40011
 set 101 1007 3
 push 101 2
 menu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 expect_from_start '{"ev":"load","dialog":101}'
 expect '{"ev":"state","dialog":101,"field":1008,"state":0}'
 expect '{"ev":"state","dialog":101,"field":1009,"state":0}'
-[ "$(grep -c '"ev":"state"' "$log")" -eq 2 ] || fail "radio states set again after start-up"
-[ -e "$C/PROJ/BBB3.TAB" ] || fail "the three-compound scenario was not loaded"
+[ "$(grep -c '"ev":"state"' "$log")" -eq 2 ] || die "radio states set again after start-up"
+[ -e "$C/PROJ/BBB3.TAB" ] || die "the three-compound scenario was not loaded"
 
 # screen_page_after LINE TEXT: the screen page that the event after log line
 # LINE drew (the kit logs it when the program next waits) holds TEXT.
@@ -41,12 +41,12 @@ expect '{"ev":"event","type":3,"info":[101,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
 pushed=$last
 expect '{"ev":"hide","dialog":101}'
 # OK with Metabolite 1: the mass-balance table is drawn again for compound 2.
-screen_page_after "$pushed" "COMPOUND-1" || fail "no redraw for Metabolite 1"
+screen_page_after "$pushed" "COMPOUND-1" || die "no redraw for Metabolite 1"
 
 expect '{"ev":"show","dialog":101,"x":-1,"y":-1,"field":2,"type":3,"title":"Select Chemical"}'
 expect '{"ev":"event","type":3,"info":[101,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
 pushed=$last
 expect '{"ev":"hide","dialog":101}'
-if screen_page_after "$pushed" '"ev":"page"'; then fail "Cancel redrew the view"; fi
+if screen_page_after "$pushed" '"ev":"page"'; then die "Cancel redrew the view"; fi
 expect '{"ev":"exit","status":0}'
-echo PASS
+finish

@@ -7,22 +7,22 @@ source "$2/tests/e2e/k5m_lib.bash"
 
 printf 'Unset\r\n' > "$C/BLENK/VASK/CURDIR.INI"
 k5m_run 'menu 40002'
-[ "$status" -eq 0 ] || fail "k5m ended with status $status on Unset"
+[ "$status" -eq 0 ] || die "k5m ended with status $status on Unset"
 expect_from_start '{"ev":"window","flags":39,"menu":30001,"title":"KIRVA VASK Output Generator","hidden":false}'
 expect '{"ev":"load","dialog":101}'
 expect '{"ev":"exit","status":0}'
 absent '"ev":"message"'
 absent '"ev":"menu-delete"'
 absent '"ev":"step"'
-[ ! -e "$tmp/debug.txt" ] || fail "debug file written before the Unset test"
+[ ! -e "$tmp/debug.txt" ] || die "debug file written before the Unset test"
 
 # A project directory without *.scn files.
 k5m_project 'EMPTY PROJ' 1111
 k5m_run 'menu 40002'
-[ "$status" -eq 0 ] || fail "k5m ended with status $status without scenario files"
+[ "$status" -eq 0 ] || die "k5m ended with status $status without scenario files"
 expect_from_start '{"ev":"windowclose"}'
 expect '{"ev":"exit","status":0}'
 absent '"ev":"message"'
 absent '"ev":"step"'
-[ "$(cat "$tmp/debug.txt")" = $'C:\\EMPTY PROJ\\MASTER.WQX\r' ] || fail "debug file: $(cat "$tmp/debug.txt")"
-echo PASS
+[ "$(cat "$tmp/debug.txt")" = $'C:\\EMPTY PROJ\\MASTER.WQX\r' ] || die "debug file: $(cat "$tmp/debug.txt")"
+finish

@@ -7,32 +7,7 @@
 set -euo pipefail
 build=$1
 source "$2/tests/e2e/k5m_lib.bash"
-
-# page_texts N DEVICE: the texts of page N (1 first, -1 last) of DEVICE, one a line.
-page_texts() {
-  python3 - "$log" "$1" "$2" <<'PY'
-import json, sys
-pages = [e for e in map(json.loads, open(sys.argv[1])) if e.get("ev") == "page" and e["device"] == sys.argv[3]]
-n = int(sys.argv[2])
-if pages:
-    page = pages[n - 1] if n > 0 else pages[n]
-    for p in page["list"]:
-        if p["k"] == "text":
-            print(p["text"])
-PY
-}
-# logged LINE: the log holds exactly this line (backslashes as written).
-logged() { grep -qxF -- "$1" "$log" || fail "missing: $1"; }
-pages_of() { grep -c "\"ev\":\"page\",\"device\":\"$1\"" "$log" || true; }
-# has_text N DEVICE TEXT: page N of DEVICE holds a text that is TEXT (trailing
-# blanks ignored). The texts of a page are taken from the log once per run.
-has_text() {
-  local cache=$tmp/texts_${1}_$2
-  [ -f "$cache" ] || page_texts "$1" "$2" | sed 's/ *$//' > "$cache"
-  grep -qxF -- "$3" "$cache" || fail "page $1 of $2 lacks: $3"
-}
-# run SCRIPT-TEXT: k5m_run, forgetting the texts of the previous run.
-run() { rm -f "$tmp"/texts_*; k5m_run "$1"; }
+need python3
 
 k5m_project PROJ 1111
 k5m_scenario R1a.scn AAAA 3 'R1 scen'
@@ -42,7 +17,7 @@ k5m_scenario R1a.scn AAAA 3 'R1 scen'
 # (G10.3: 0.300E+04); the remaining mass grows by 2000 a row: difference
 # 0.000 in row 1, then 2000.
 run $'menu 40010\nmenu 40002'
-[ "$status" -eq 0 ] || fail "status $status"
+[ "$status" -eq 0 ] || die "status $status"
 has_text -1 screen "Annual Mass Balance at Bottom of Soil Core (g/ha)"
 has_text -1 screen "Scenario - COMPOUND-0/R1 scen,  Crop - Maize"
 has_text -1 screen "K5M end-to-end test version"
@@ -58,7 +33,7 @@ for cell in Precipitation "Erosion (kg/ha)" 40.00 610.0 0.4000E-03 7000.; do has
 
 # Print: one page on the printer, no dialog.
 run $'menu 40010\nmenu 40024\nmenu 40002'
-[ "$(pages_of printer)" -eq 1 ] || fail "printer pages: $(pages_of printer)"
+[ "$(pages_of printer)" -eq 1 ] || die "printer pages: $(pages_of printer)"
 absent '"ev":"dialog"'
 has_text 1 printer "Annual Mass Balance at Bottom of Soil Core (g/ha)"
 has_text 1 printer "0.1400E+05"
@@ -67,18 +42,18 @@ has_text 1 printer "0.1400E+05"
 # typed name gets the extension of the filter.
 run $'menu 40017\nanswer ok "C:\\PROJ\\hydro"\nmenu 40001\nmenu 40002'
 logged '{"ev":"dialog","kind":"save","title":"Save a Table","filter":"Windows Metafile |*.WMF|","name":"C:\\PROJ\\","answer":"ok","result":"C:\\PROJ\\hydro.WMF"}'
-grep -q '"ev":"page","device":"metafile","file":"C:\\\\PROJ\\\\hydro.WMF"' "$log" || fail "no metafile page"
-[ -s "$proj/hydro.WMF" ] || fail "hydro.WMF not written"
+grep -q '"ev":"page","device":"metafile","file":"C:\\\\PROJ\\\\hydro.WMF"' "$log" || die "no metafile page"
+[ -s "$proj/hydro.WMF" ] || die "hydro.WMF not written"
 has_text 1 metafile "0.4000E-03"
 
 # Export cancelled: the table is drawn on the screen and nothing is written.
 rm -f "$proj"/*.WMF
 run $'menu 40010\nanswer cancel\nmenu 40001\nmenu 40002'
 logged '{"ev":"dialog","kind":"save","title":"Save a Table","filter":"Windows Metafile |*.WMF|","name":"C:\\PROJ\\","answer":"cancel"}'
-[ "$(pages_of metafile)" -eq 0 ] || fail "a metafile page after a cancel"
+[ "$(pages_of metafile)" -eq 0 ] || die "a metafile page after a cancel"
 has_text -1 screen "Annual Mass Balance at Bottom of Soil Core (g/ha)"
 has_text -1 screen "0.1400E+05"
-[ -z "$(ls "$proj"/*.WMF 2>/dev/null)" ] || fail "a metafile was written"
+[ -z "$(ls "$proj"/*.WMF 2>/dev/null)" ] || die "a metafile was written"
 
 # Compound change: metabolite 1 (seed 3: 1000 x (3 + 12) = 0.1500E+05).
 run $'menu 40010\nmenu 40011\nset 101 1007 2\npush 101 1\nmenu 40002'
@@ -89,4 +64,4 @@ run $'menu 40017\nmenu 40011\nset 101 1007 3\npush 101 1\nmenu 40002'
 has_text -1 screen "Scenario - COMPOUND-2/R1 scen,  Crop - Maize"
 has_text -1 screen "0.4000E-03"
 has_text -1 screen "40.00"
-echo PASS
+finish

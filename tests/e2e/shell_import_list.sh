@@ -3,12 +3,12 @@
 # projects with a VASK folder, the crop list shows the recognised crop folders
 # in lower case, and picking another project refills fields 1014, 1015, 1020
 # and the crop list.
-set -euo pipefail
+source "$(dirname "$0")/check_lib.bash"
 build=$1
 noxt="$build/shell/noxt"
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+at_exit 'rm -rf "$tmp"'
 C="$tmp/drives/C"
 vask="$C/BLENK/VASK"
 mkdir -p "$C/LUM" "$vask"
@@ -45,17 +45,10 @@ status=0
 (cd "$tmp" && VASK_KIT=headless VASK_KIT_SCRIPT="$tmp/script" VASK_KIT_LOG="$tmp/log" \
   VASK_DRIVES="$tmp/drives" timeout 30 "$noxt") || status=$?
 log="$tmp/log"
-fail() { echo "FAIL: $*" >&2; echo "--- log" >&2; cat "$log" >&2; exit 1; }
-[ "$status" -eq 0 ] || fail "noxt ended with status $status"
+LOG=$log
+[ "$status" -eq 0 ] || die "noxt ended with status $status"
 
 # Each expected line must appear after the one before it.
-last=0
-expect() {
-  local n
-  n=$(awk -v want="$1" -v after="$last" 'NR > after && $0 == want { print NR; exit }' "$log")
-  [ -n "$n" ] || fail "missing after line $last: $1"
-  last=$n
-}
 location() { printf '{"ev":"put","dialog":108,"field":1014,"value":"%s%*s"}' "$1" $((80 - $2)) ''; }
 
 expect '{"ev":"event","type":3,"info":[101,1016,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}'
@@ -77,5 +70,5 @@ expect '{"ev":"put","dialog":108,"field":1015,"value":"03-02-2003 04:05 "}'
 expect '{"ev":"put","dialog":108,"field":1020,"value":2}'
 expect '{"ev":"put","dialog":108,"field":1026,"entries":[],"selected":0}'
 
-if grep -q '"ev":"message"' "$log"; then fail "unexpected message box"; fi
-echo "ok"
+if grep -q '"ev":"message"' "$log"; then die "unexpected message box"; fi
+finish

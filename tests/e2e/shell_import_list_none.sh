@@ -2,12 +2,12 @@
 # The import button of the shell, run headless, when no project of VASK.PRJ
 # has a VASK folder: dialog 108 is neither filled nor shown, no message is
 # given, and the shell goes on serving its main window.
-set -euo pipefail
+source "$(dirname "$0")/check_lib.bash"
 build=$1
 noxt="$build/shell/noxt"
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+at_exit 'rm -rf "$tmp"'
 C="$tmp/drives/C"
 vask="$C/BLENK/VASK"
 mkdir -p "$C/LUM" "$vask" "$C/PRJ/TWO/vask_old"
@@ -26,11 +26,11 @@ status=0
 (cd "$tmp" && VASK_KIT=headless VASK_KIT_SCRIPT="$tmp/script" VASK_KIT_LOG="$tmp/log" \
   VASK_DRIVES="$tmp/drives" timeout 30 "$noxt") || status=$?
 log="$tmp/log"
-fail() { echo "FAIL: $*" >&2; echo "--- log" >&2; cat "$log" >&2; exit 1; }
-[ "$status" -eq 0 ] || fail "noxt ended with status $status"
-[ "$(grep -c '"info":\[101,1016,' "$log")" -eq 2 ] || fail "both pushes should be served"
-if grep -q '"dialog":108,"field"' "$log"; then fail "dialog 108 was filled"; fi
-if grep -q '"ev":"show","dialog":108' "$log"; then fail "dialog 108 was shown"; fi
-if grep -q '"ev":"message"' "$log"; then fail "unexpected message box"; fi
-grep -qxF '{"ev":"exit","status":0}' "$log" || fail "no normal end"
-echo "ok"
+LOG=$log
+[ "$status" -eq 0 ] || die "noxt ended with status $status"
+[ "$(grep -c '"info":\[101,1016,' "$log")" -eq 2 ] || die "both pushes should be served"
+if grep -q '"dialog":108,"field"' "$log"; then die "dialog 108 was filled"; fi
+if grep -q '"ev":"show","dialog":108' "$log"; then die "dialog 108 was shown"; fi
+if grep -q '"ev":"message"' "$log"; then die "unexpected message box"; fi
+grep -qxF '{"ev":"exit","status":0}' "$log" || die "no normal end"
+finish

@@ -2,7 +2,7 @@
 # tree, stand-ins for the outside programs, a headless run of noxt, and checks.
 # Source it after setting BUILD (the build folder).
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.bash"
 
 BUILD=$(cd "$BUILD" && pwd)
 NOXT="$BUILD/shell/noxt"
@@ -10,15 +10,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/noxt-e2e-XXXXXX")
 DRIVES="$WORK/drives"
 VASK="$DRIVES/C/BLENK/VASK"
 STARTED="$WORK/started"
-trap 'rm -rf "$WORK"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-finish() {
-  if ((failures)); then echo "$failures check(s) failed" >&2; exit 1; fi
-  echo "all checks passed"
-}
+at_exit 'rm -rf "$WORK"'
 
 # host path of a Windows-form path under the drives: host 'C:\P1\x' -> $DRIVES/C/P1/x
 host() { local p="${1//\\//}"; echo "$DRIVES/${p%%:*}${p#*:}"; }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# CTest labels (beside e2e): gui
 # The shell's main window on a virtual X server with the Qt kit: the window
 # is captioned with the version text, the screenshot is not blank, and the
 # text read back from it holds the field label and the project directory.
@@ -6,8 +7,7 @@
 # Arguments: build folder, source folder.
 BUILD=$1
 source "$(dirname "$0")/shell_lib.bash"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed" >&2; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 1; }
+need Xvfb xdotool import identify convert tesseract
 
 version="NOXT Version 3.4 screen test"
 new_tree 'C:\PROJECTS\MAIZE' "$version"
@@ -36,7 +36,8 @@ kill \$pid
 wait \$pid 2>/dev/null
 exit 0
 SHOW
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/show.sh" \
+start_xvfb 1024x768x24
+QT_QPA_PLATFORM=xcb timeout 120 bash "$WORK/show.sh" \
   || fail "the main window did not appear"
 
 if [ "$(cat "$WORK/caption.txt" 2>/dev/null)" == "$version" ]; then pass "caption is the version text"
@@ -52,18 +53,14 @@ if [ -s "$shot" ]; then
     pass "the screenshot is not blank"
   fi
   # Read the text back from the picture.
-  if command -v tesseract >/dev/null; then
-    convert "$shot" -resize 200% -colorspace Gray "$WORK/big.png"
-    # One thread: its parallel mode is many times slower on small shared machines.
-    OMP_THREAD_LIMIT=1 tesseract "$WORK/big.png" "$WORK/ocr" >/dev/null 2>&1 || true
-    text=$(tr -s ' \n' ' ' < "$WORK/ocr.txt" 2>/dev/null || true)
-    echo "read back: $text"
-    case "$text" in *"Current Project Directory"*) pass "field label shown" ;; *) fail "field label not found" ;; esac
-    case "$text" in *"PROJECTS"*"MAIZE"*) pass "project directory shown in field 1014" ;;
-      *) fail "project directory not found in the screenshot" ;; esac
-  else
-    fail "tesseract is not installed (scripts/setup installs it)"
-  fi
+  convert "$shot" -resize 200% -colorspace Gray "$WORK/big.png"
+  # One thread: its parallel mode is many times slower on small shared machines.
+  OMP_THREAD_LIMIT=1 tesseract "$WORK/big.png" "$WORK/ocr" >/dev/null 2>&1 || true
+  text=$(tr -s ' \n' ' ' < "$WORK/ocr.txt" 2>/dev/null || true)
+  echo "read back: $text"
+  case "$text" in *"Current Project Directory"*) pass "field label shown" ;; *) fail "field label not found" ;; esac
+  case "$text" in *"PROJECTS"*"MAIZE"*) pass "project directory shown in field 1014" ;;
+    *) fail "project directory not found in the screenshot" ;; esac
 else
   fail "no screenshot written"
 fi

@@ -1,7 +1,6 @@
 // The enhanced-metafile writer: the record structure of the bytes, and a
 // page read back by an independent reader (emf2svg-conv) into SVG.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "kit/graphics.h"
 #include "kit/metafile/emf_writer.h"
+#include "tests/support/test_support.h"
 
 namespace kit {
 namespace {
@@ -50,27 +50,8 @@ DisplayList BarPage() {
   return g.screen();
 }
 
-// Runs a program with its arguments (no shell) and gives its exit status.
-int RunProgram(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using vask_test::ReadFile;
+using vask_test::RunProgram;
 
 class GrMetafile : public ::testing::Test {
  protected:

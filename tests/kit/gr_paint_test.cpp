@@ -5,7 +5,6 @@
 // run from tests/e2e/gr_screenshot.sh and gr_print.sh, which set
 // VASK_GR_SCREENSHOT_DIR or VASK_GR_PRINT_DIR, and skip otherwise.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -27,6 +26,7 @@
 #include "kit/graphics.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
+#include "tests/support/test_support.h"
 
 namespace kit {
 namespace {
@@ -109,7 +109,7 @@ TEST(GrPaint, RulesOfOneKindHaveOneWeightAtAnySize) {
   EnsureApp();
   Graphics g;
   g.IGrColourN(223);
-  for (int r = 1; r <= 20; ++r) g.IGrRectangle(0.1f, 0.125f, 0.2f, 0.125f + r * 0.03125f);
+  for (int r = 1; r <= 20; ++r) g.IGrRectangle(0.1f, 0.125f, 0.2f, 0.125f + static_cast<float>(r) * 0.03125f);
   for (QSize size : {QSize(640, 480), QSize(1280, 960), QSize(1001, 737), QSize(853, 611)}) {
     QImage img = qt::RenderDisplayList(g.screen(), size);
     const int x = static_cast<int>(0.15 * img.width());
@@ -253,28 +253,12 @@ TEST(GrScreenshot, WindowShowsThePageAtEverySize) {
 
 // ---- The default printer ---------------------------------------------------
 
-int RunProgram(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string PdfText(const fs::path& pdf) {
   fs::path txt = fs::temp_directory_path() / ("gr_print_" + std::to_string(getpid()) + ".txt");
-  if (RunProgram({"pdftotext", pdf.string(), txt.string()}) != 0) return {};
-  std::ifstream in(txt);
-  std::stringstream ss;
-  ss << in.rdbuf();
+  if (vask_test::RunProgram({"pdftotext", pdf.string(), txt.string()}) != 0) return {};
+  std::string text = vask_test::ReadFile(txt);
   fs::remove(txt);
-  return ss.str();
+  return text;
 }
 
 TEST(GrPrint, PageReachesTheDefaultPrinter) {

@@ -102,7 +102,7 @@ TEST_F(PgLinesKeys, KeyNamesTooLongForTheirSlotsShrinkAlike) {
   auto boxes = PrimitivesOf<RectPrim>(g.screen());
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
     // At 0.6 of the height per character, about what a sans face needs.
-    double width = texts[i].text.size() * 0.6 * texts[i].height / 1.4;
+    double width = static_cast<double>(texts[i].text.size()) * 0.6 * texts[i].height / 1.4;
     EXPECT_LT(texts[i].at.x + width, boxes[i + 1].box.x1) << texts[i].text;
   }
 }

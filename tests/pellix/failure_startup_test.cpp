@@ -16,6 +16,7 @@
 #include "PELLIX/pellix.h"
 #include "PELLIX/resources.h"
 #include "kit/kit.h"
+#include "tests/support/test_support.h"
 
 namespace pellix {
 namespace {
@@ -73,12 +74,7 @@ class Installation {
     }
   }
 
-  std::string Log() const {
-    std::ifstream in(log_);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string Log() const { return vask_test::ReadFile(log_); }
 
  private:
   fs::path root_;

@@ -19,6 +19,7 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "kit/paths.h"
+#include "tests/support/test_support.h"
 
 namespace pellix::testing {
 
@@ -48,12 +49,7 @@ class TempDrives {
   void Write(const std::string& rel, const std::string& content) const {
     std::ofstream(Host(rel), std::ios::binary) << content;
   }
-  std::string Read(const std::string& rel) const {
-    std::ifstream in(Host(rel), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string Read(const std::string& rel) const { return vask_test::ReadFile(Host(rel)); }
   bool Exists(const std::string& rel) const { return fs::exists(Host(rel)); }
 
  private:

@@ -53,16 +53,16 @@ TEST(LoaderScenario, ThreeCompoundsTwentyYears) {
   for (int k : {1, 7, 20}) {
     for (int c = 1; c <= 3; ++c) {
       SCOPED_TRACE("row " + std::to_string(k) + " compound " + std::to_string(c));
-      EXPECT_FLOAT_EQ(st->cncval(1, k, c), 2.0f * c);
-      EXPECT_FLOAT_EQ(st->cncval(2, k, c), 0.5f * c);
+      EXPECT_FLOAT_EQ(st->cncval(1, k, c), 2.0f * static_cast<float>(c));
+      EXPECT_FLOAT_EQ(st->cncval(2, k, c), 0.5f * static_cast<float>(c));
       EXPECT_FLOAT_EQ(st->cncval(3, k, c), 250000.0f);
       // Compound 1 has no water at 1 m: concentration 0, its mass still counts.
-      EXPECT_FLOAT_EQ(st->cncval(4, k, c), c == 1 ? 0.0f : 2.0f * c);
-      EXPECT_FLOAT_EQ(st->cncval(5, k, c), 0.25f * c);
+      EXPECT_FLOAT_EQ(st->cncval(4, k, c), c == 1 ? 0.0f : 2.0f * static_cast<float>(c));
+      EXPECT_FLOAT_EQ(st->cncval(5, k, c), 0.25f * static_cast<float>(c));
       EXPECT_FLOAT_EQ(st->cncval(6, k, c), c == 1 ? 0.0f : 125000.0f);
-      for (int t = 1; t <= 13; ++t) EXPECT_FLOAT_EQ(st->msbval(t, k, c), 0.125f * t * c);
+      for (int t = 1; t <= 13; ++t) EXPECT_FLOAT_EQ(st->msbval(t, k, c), 0.125f * static_cast<float>(t * c));
     }
-    for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(st->hydval(i, k), 10.0f * i + k);
+    for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(st->hydval(i, k), 10.0f * static_cast<float>(i) + static_cast<float>(k));
   }
 }
 
@@ -74,6 +74,7 @@ struct LabelRow {
   const char* yearlabel;
   int peryear;
 };
+void PrintTo(const LabelRow& c, std::ostream* os) { *os << c.name; }
 
 class LoaderLabels : public ::testing::TestWithParam<LabelRow> {};
 
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two compounds: period labels as three, year labels as one.
         LabelRow{"two_annual_1", 2, 20, 1, " 1", "  81   ", 7},
         LabelRow{"two_annual_20", 2, 20, 20, "20", "  100  ", 26}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(LoaderScenario, YearNumbersAfterRowTwenty) {
   TempDrives d;
@@ -340,6 +341,7 @@ struct Refusal {
   int nchem, nyears;
   const char* message;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class LoaderRefusal : public ::testing::TestWithParam<Refusal> {};
 
@@ -382,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"thirty_years", 1, 30,
                 "The scenario file C:\\PROJ\\R2BAD.SCN gives 30 simulated years; a scenario has 20, "
                 "40 or 60. The scenario was not loaded."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 using LoaderDeath = ::testing::Test;
 

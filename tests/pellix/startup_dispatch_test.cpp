@@ -20,6 +20,7 @@ struct PathCase {
   size_t width;
   std::string want;  // without the blank padding
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupPath : public ::testing::TestWithParam<PathCase> {};
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"dir_99_no_separator", k99, "R1MAIZE1.SCN", 99, k99},
         PathCase{"dir_120_cut", k120, "R1MAIZE1.SCN", 99, k99},
         PathCase{"table_80", k90, "CR1M.TAB", 80, std::string(80, 'd')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(StartupDispatch, PeriodFollowsValidYearCountsOnly) {
   auto st = NewState();

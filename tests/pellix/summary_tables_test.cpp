@@ -7,6 +7,7 @@
 #include "PELLIX/readin.h"
 #include "PELLIX/summary_tables.h"
 #include "tests/pellix/loader_result_set.h"
+#include "tests/support/test_support.h"
 
 namespace pellix {
 namespace {
@@ -16,10 +17,7 @@ using testing::ResultSet;
 using testing::TempDrives;
 
 std::string Expected(const std::string& name) {
-  std::ifstream in(std::string(VASK_TEST_DATA) + "/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return vask_test::ReadFile(std::string(VASK_TEST_DATA) + "/" + name);
 }
 
 // One compound: the version line first; fixed and exponent forms of G10.4,

@@ -133,7 +133,7 @@ TEST(ViewDaily, SedimentClampAndSlots) {
 
 TEST(ViewDaily, EventPanelsShowTheFirstDaysInTheirUnits) {
   // Day i: element e holds e + i / 100.
-  auto st_owner = DayState(400, [](int e, int i) { return e + i / 100.0f; });
+  auto st_owner = DayState(400, [](int e, int i) { return static_cast<float>(e) + static_cast<float>(i) / 100.0f; });
   GrapherState& st = *st_owner;
   const DailyView v = PreparePgevnt(st);
   const auto& p = v.groups[0].panels;
@@ -155,7 +155,7 @@ TEST(ViewDaily, EventPanelsShowTheFirstDaysInTheirUnits) {
 }
 
 TEST(ViewDaily, CompoundDoesNotMatter) {
-  auto st_owner = DayState(365, [](int e, int i) { return e * 1.0f + i; });
+  auto st_owner = DayState(365, [](int e, int i) { return static_cast<float>(e + i); });
   GrapherState& st = *st_owner;
   const DailyView a = PreparePgsedl(st);
   st.intc.ichem = 3;
@@ -165,7 +165,7 @@ TEST(ViewDaily, CompoundDoesNotMatter) {
 }
 
 TEST(ViewDailyDraw, PanelsAreDrawnWithLabels) {
-  auto st_owner = DayState(365, [](int e, int i) { return e == 3 ? (i % 7) * 1.0f : 0.0f; });
+  auto st_owner = DayState(365, [](int e, int i) { return e == 3 ? static_cast<float>(i % 7) : 0.0f; });
   GrapherState& st = *st_owner;
   for (int m = 1; m <= 15; ++m)
     for (int d = 1; d <= 31; ++d) st.monday(m, 3, d) = static_cast<float>(d % 5);
@@ -185,7 +185,7 @@ TEST(ViewDailyDraw, PanelsAreDrawnWithLabels) {
 void FillSeason(GrapherState& st, int winstart, int winlen) {
   // Loads: element 4 = i / 10, element 5 = 1; element 10 marks every tenth day.
   FillDays(st, 398, [](int e, int i) {
-    if (e == 4) return i / 10.0f;
+    if (e == 4) return static_cast<float>(i) / 10.0f;
     if (e == 5) return 1.0f;
     if (e == 10) return i % 10 == 0 ? 2.5f : 0.0f;
     return 0.0f;

@@ -38,11 +38,11 @@ inline void FillThreeCompound(GrapherState& st) {
   for (int c = 1; c <= 3; ++c)
     for (int k = 1; k <= 20; ++k) {
       for (int t = 1; t <= 13; ++t)
-        st.msbval(t, k, c) = (static_cast<float>(t) + k / 100.0f + c / 10.0f) / 1000.0f;
+        st.msbval(t, k, c) = (static_cast<float>(t) + static_cast<float>(k) / 100.0f + static_cast<float>(c) / 10.0f) / 1000.0f;
       for (int j = 1; j <= 6; ++j) st.cncval(j, k, c) = static_cast<float>(j * 100 + k + 1000 * c);
     }
   for (int k = 1; k <= 20; ++k)
-    for (int i = 1; i <= 4; ++i) st.hydval(i, k) = static_cast<float>(i) + k / 10.0f;
+    for (int i = 1; i <= 4; ++i) st.hydval(i, k) = static_cast<float>(i) + static_cast<float>(k) / 10.0f;
 }
 
 }  // namespace pellix::testing

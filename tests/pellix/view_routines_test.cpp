@@ -16,18 +16,14 @@
 #include "kit/kit.h"
 #include "kit/resources.h"
 #include "view_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace pellix {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vask_test::ReadFile;
 
 /// A loaded three-compound scenario on a headless kit in a folder of its own.
 class ViewRoutines : public ::testing::Test {
@@ -55,7 +51,7 @@ class ViewRoutines : public ::testing::Test {
     st_->winstart = 32;
     st_->winlen = 181;
     for (int n = 1; n <= 398; ++n) {
-      st_->dayrec(4, n) = 0.001f * n;
+      st_->dayrec(4, n) = 0.001f * static_cast<float>(n);
       st_->dayrec(10, n) = n % 3 == 0 ? 1.0f : 0.0f;
     }
     st_->nrec80 = 3;
@@ -71,7 +67,7 @@ class ViewRoutines : public ::testing::Test {
       if (t.text.find(text) != std::string::npos) return true;
     return false;
   }
-  std::string Log() const { return ReadAll(dir_ / "log.jsonl"); }
+  std::string Log() const { return ReadFile(dir_ / "log.jsonl"); }
 
   fs::path dir_;
   kit::Resources resources_;
@@ -148,7 +144,7 @@ TEST_F(ViewRoutines, SeasonWritesTwoDebugLinesPerDay) {
   Start();
   season(*st_);
   season(*st_);  // every drawing adds its lines
-  const std::string debug = ReadAll(dir_ / "work" / "debug.txt");
+  const std::string debug = ReadFile(dir_ / "work" / "debug.txt");
   size_t lines = 0;
   for (char ch : debug) lines += ch == '\n';
   EXPECT_EQ(lines, 2u * 2u * 181u);

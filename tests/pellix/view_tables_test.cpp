@@ -34,13 +34,13 @@ TEST(ViewTables, DifferenceColumnStartsAtZeroAndFallsWithTheRemainingMass) {
   GrapherState st;
   FillThreeCompound(st);
   // Remaining mass 100 - k g/ha: each row lies 1 below the row above.
-  for (int k = 1; k <= 20; ++k) st.msbval(6, k, 1) = (100.0f - k) / 1000.0f;
+  for (int k = 1; k <= 20; ++k) st.msbval(6, k, 1) = (100.0f - static_cast<float>(k)) / 1000.0f;
   const PeriodTable t = PrepareMs20_1(st, 1);
   const PeriodColumn& diff = t.columns[8].values;
   EXPECT_EQ(diff[0], 0.0f);
   for (size_t k = 1; k < 20; ++k) EXPECT_NEAR(diff[k], -1.0f, 1e-4) << k;
   // View 4 takes the remaining mass at 1 m (term 11) the same way.
-  for (int k = 1; k <= 20; ++k) st.msbval(11, k, 1) = k * k / 1000.0f;
+  for (int k = 1; k <= 20; ++k) st.msbval(11, k, 1) = static_cast<float>(k * k) / 1000.0f;
   const PeriodTable t4 = PrepareMs20_2(st, 1);
   EXPECT_EQ(t4.columns[7].values[0], 0.0f);
   EXPECT_NEAR(t4.columns[7].values[4], 9.0f, 1e-3);  // 25 - 16
@@ -162,8 +162,8 @@ void FillPercentile(GrapherState& st, int nchem, int nrec) {
     for (int c = 1; c <= 3; ++c) {
       st.per80(i, c) = 10 + i;
       st.val80(i, 1, c) = static_cast<float>(i);
-      st.val80(i, 2, c) = 10.0f * i;
-      st.val80(i, 3, c) = 100.0f * i + c;
+      st.val80(i, 2, c) = 10.0f * static_cast<float>(i);
+      st.val80(i, 3, c) = 100.0f * static_cast<float>(i) + static_cast<float>(c);
     }
   }
 }

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalImport{"ProjectFolderReadOnly", 1,
                     "Cannot open or create the file on unit 50\nFile: " + kMasterPath +
                         "\nReason: the folder is read-only"}),
-    [](const ::testing::TestParamInfo<FatalImport>& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(ImportCommitTest, AnImportKilledAtAnyMomentLeavesTheThreeFilesAllOldOrAllNew) {
   const ImportFiles old = Files();

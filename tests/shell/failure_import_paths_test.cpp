@@ -20,6 +20,7 @@ struct Case {
   const char* name;
   const char* location;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 const Case kCases[] = {
     {"blanks", "C:\\PRJ\\My  Project x"},
     {"semicolon and substitution", "C:\\PRJ\\a;touch PWNED $(touch PWNED)"},
@@ -63,8 +64,8 @@ TEST_P(FailureImportPathsTest, DruvStartsWithItsOwnArgumentOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, FailureImportPathsTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string n = info.param.name;
+                         [](const testing::TestParamInfo<Case>& case_info) {
+                           std::string n = case_info.param.name;
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

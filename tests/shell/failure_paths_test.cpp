@@ -29,6 +29,7 @@ struct Case {
   const char* name;
   const char* folder;  // under C:\PRJ
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 const Case kCases[] = {
     {"blanks", " two  words x"},
     {"semicolon", "a;touch PWNED"},
@@ -123,8 +124,8 @@ TEST_P(FailurePathsTest, StartButtonsStartTheirOwnProgramOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FailurePathsTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string n = info.param.name;
+                         [](const testing::TestParamInfo<Case>& case_info) {
+                           std::string n = case_info.param.name;
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;

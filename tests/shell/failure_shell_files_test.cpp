@@ -19,6 +19,7 @@
 #include "shell/master_wqx.h"
 #include "shell/resources.h"
 #include "test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -150,10 +151,7 @@ TEST_F(FailureRecordsTest, MissingFileIsCreatedEmptyAndItsReadIsFatal) {
 
 // A count written as "*" (ten or more applications) does not read back.
 TEST_F(FailureRecordsTest, CountWrittenAsAsteriskIsFatal) {
-  std::ifstream in(std::string(VASK_TEST_DATA) + "/master_three_compounds.wqx", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::string text = vask_test::ReadFile(std::string(VASK_TEST_DATA) + "/master_three_compounds.wqx");
   const size_t at = text.find("APPLICATION    : ");
   ASSERT_NE(at, std::string::npos);
   tree_.Write("C:\\PROJ\\MASTER.WQX", text);

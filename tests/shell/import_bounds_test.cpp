@@ -39,7 +39,7 @@ struct Bound {
   const char* name;
   std::function<void(VskSpec&)> change;
   std::string refusal;       // empty: accepted
-  std::vector<Line> expect;  // accepted: lines of the files written
+  std::vector<Line> expect = {};  // accepted: lines of the files written
 };
 
 void PrintTo(const Bound& row, std::ostream* os) { *os << row.name; }
@@ -180,9 +180,9 @@ TEST_P(ImportBoundsTest, InsideIsImportedOutsideIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ImportBoundsTest, ::testing::ValuesIn(Bounds()),
-                         [](const ::testing::TestParamInfo<Bound>& info) {
+                         [](const ::testing::TestParamInfo<Bound>& case_info) {
                            std::string name;
-                           for (const char c : std::string(info.param.name))
+                           for (const char c : std::string(case_info.param.name))
                              name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });

@@ -161,9 +161,9 @@ TEST_P(ImportRefusalTest, TellsWhyAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ImportRefusalTest, ::testing::ValuesIn(Refusals()),
-                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                         [](const ::testing::TestParamInfo<Refusal>& case_info) {
                            std::string name;
-                           for (const char c : std::string(info.param.name))
+                           for (const char c : std::string(case_info.param.name))
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            return name;
                          });

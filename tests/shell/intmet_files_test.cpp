@@ -17,6 +17,7 @@
 #include "shell/intmet.h"
 #include "shell/met_file.h"
 #include "tests/shell/druv_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ std::string Lines(const std::vector<std::string>& records) {
   return text;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using vask_test::ReadFile;
 
 class MetFileTest : public testing::Test {
  protected:
@@ -289,7 +285,7 @@ TEST_F(IntmetRunTest, WritesTheReportOfAWholeRun) {
   drive_.Write("../../proj/JOV.TXT", std::string(5000, 'x'));  // a longer old report
   const shell::TimingResult result = Run();
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(ReadBytes(Jov()), ReadBytes(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
+  EXPECT_EQ(ReadFile(Jov()), ReadFile(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
   EXPECT_EQ(records_.jd[1][1], 60);
   EXPECT_EQ(records_.ay[1][1], 76);
   EXPECT_EQ(records_.sel[1], 2);
@@ -302,7 +298,7 @@ TEST_F(IntmetRunTest, ReadsAMetFileWithAHeader) {
   drive_.Write("MET/R2.MET", Lines(records));
   const shell::TimingResult result = Run();
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(ReadBytes(Jov()), ReadBytes(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
+  EXPECT_EQ(ReadFile(Jov()), ReadFile(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
 }
 
 TEST_F(IntmetRunTest, RainOfTheFileDecidesTheDay) {
@@ -328,7 +324,7 @@ TEST_F(IntmetRunTest, RainOfTheFileDecidesTheDay) {
   EXPECT_EQ(records_.jd[0][0], 94);
   EXPECT_EQ(records_.ay[0][0], 75);
   EXPECT_EQ(records_.sel[0], 1);
-  const std::string report = ReadBytes(Jov());
+  const std::string report = ReadFile(Jov());
   // Three blank dates follow, each after one blank; the last 1X writes nothing.
   const std::string line21 = "Application dates selected by JOV" + std::string(17 + 2, ' ') +
                              "04-Apr-1975" + std::string(3 * 12, ' ') + "\r\n";

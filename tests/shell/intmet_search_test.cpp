@@ -243,14 +243,16 @@ TEST_P(SearchTest, ChoosesTheDays) {
   for (const Expect& e : row.expect) {
     const auto c = static_cast<size_t>(e.c - 1);
     EXPECT_EQ(records.jd[0][c], e.jd) << "application " << e.c;
-    if (e.ay != kAny) EXPECT_EQ(records.ay[c][0], e.ay) << "application " << e.c;
+    if (e.ay != kAny) {
+      EXPECT_EQ(records.ay[c][0], e.ay) << "application " << e.c;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, SearchTest, testing::ValuesIn(SearchRows()),
-                         [](const testing::TestParamInfo<SearchRow>& info) {
+                         [](const testing::TestParamInfo<SearchRow>& case_info) {
                            std::string name;
-                           for (const char ch : std::string(info.param.name)) {
+                           for (const char ch : std::string(case_info.param.name)) {
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            }
                            return name;

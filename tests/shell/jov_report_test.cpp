@@ -18,18 +18,14 @@
 #include "shell/met_file.h"
 #include "tests/shell/druv_fixture.h"
 #include "tests/shell/intmet_weather.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 using shell::TimingRecords;
 using shell::TimingTables;
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using vask_test::ReadFile;
 
 std::string Pad(std::string_view text, size_t width) {
   std::string padded(text.substr(0, std::min(text.size(), width)));
@@ -38,7 +34,7 @@ std::string Pad(std::string_view text, size_t width) {
 }
 
 std::string Expected(const char* name) {
-  return ReadBytes(std::filesystem::path(VASK_TEST_DATA) / name);
+  return ReadFile(std::filesystem::path(VASK_TEST_DATA) / name);
 }
 
 std::string Joined(const std::vector<std::string>& records) {
@@ -200,7 +196,7 @@ TEST(JovReport, FileReplacesAnOlderLongerReport) {
   common::UnitTable units;
   shell::WriteJovTxt(units, Pad("C:\\proj\\maize", 255), run.records, nullptr);
   EXPECT_FALSE(units.IsConnected(shell::kJovUnit));
-  EXPECT_EQ(ReadBytes(file), Expected("jov_four_scenarios.txt"));
+  EXPECT_EQ(ReadFile(file), Expected("jov_four_scenarios.txt"));
 }
 
 }  // namespace

@@ -11,18 +11,14 @@
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
+#include "tests/support/test_support.h"
 
 namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using vask_test::ReadFile;
 
 std::string Repeat(std::string_view field, int times) {
   std::string line;
@@ -180,7 +176,7 @@ TEST_F(MasterWqxTest, ImportLayoutOneCompound) {
   });
   // The scenario line: flags, a blank, then each name followed by a blank;
   // the blank after the last name is position only and is not written.
-  const std::string text = ReadAll(Path());
+  const std::string text = ReadFile(Path());
   EXPECT_EQ(text, expected);
 }
 
@@ -198,7 +194,7 @@ TEST_F(MasterWqxTest, ThreeCompoundsWithAgingBlockAndTwoApplications) {
   d.n = 2;
   WriteMaster(units_, Path(), d, MasterLayout::kImport);
 
-  std::istringstream in(ReadAll(Path()));
+  std::istringstream in(ReadFile(Path()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     ASSERT_FALSE(line.empty());
@@ -236,10 +232,10 @@ TEST_F(MasterWqxTest, GeneralWriterDiffersAndReadsBack) {
   const std::string base = dir_.string();
   mastwr(units_, base, d, hooks);
 
-  std::istringstream in(ReadAll(Path()));
+  std::istringstream in(ReadFile(Path()));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
-  ASSERT_EQ(lines.size(), 46u + 1u + 9u) << ReadAll(Path());
+  ASSERT_EQ(lines.size(), 46u + 1u + 9u) << ReadFile(Path());
   EXPECT_EQ(lines[4], "CROP           :  9");
   EXPECT_EQ(lines[5], "SCENARIO       : 1010");
   EXPECT_EQ(lines[39].substr(17, 8), "   1.000");  // three-decimal rate
@@ -315,17 +311,17 @@ TEST_F(MasterWqxTest, GeneralLayoutReadsBackIntoTheSameLines) {
       d.app_year[s][i] = 200 + s * 40 + i;
     }
     d.cam[i] = 1 + i % 5;
-    d.depth[i] = 0.25f * i;
-    d.rate[i] = 0.5f + i;
-    d.drift[i] = 0.125f * i;
-    d.efficiency[i] = 60.0f + i;
+    d.depth[i] = 0.25f * static_cast<float>(i);
+    d.rate[i] = 0.5f + static_cast<float>(i);
+    d.drift[i] = 0.125f * static_cast<float>(i);
+    d.efficiency[i] = 60.0f + static_cast<float>(i);
   }
   d.season_word = {5, 6, 7, 8};
   const std::string base = dir_.string();
   MasterHooks quiet;
   quiet.pause = [](std::string_view) {};
   mastwr(units_, base, d, quiet);
-  const std::string written = ReadAll(Path());
+  const std::string written = ReadFile(Path());
   ASSERT_EQ(std::count(written.begin(), written.end(), '\n'), 46 + 1 + 27 + 1 + 3);
 
   MasterData back;
@@ -343,7 +339,7 @@ TEST_F(MasterWqxTest, GeneralLayoutReadsBackIntoTheSameLines) {
   };
   fs::remove(Path());
   mastwr(units_, base, back, quiet);
-  EXPECT_TRUE(labelled(ReadAll(Path())) == labelled(written));
+  EXPECT_TRUE(labelled(ReadFile(Path())) == labelled(written));
 }
 
 TEST_F(MasterWqxTest, MolecularWeightRatiosByRelationship) {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartDirCase{"LeadingBlankUnset", " Unset", " Unset", true},
         StartDirCase{"Folder", "C:\\PROJ\\ONE", "C:\\PROJ\\ONE", true},
         StartDirCase{"LongerThan120", kLongPath, kLongPath.substr(0, 120), true}),
-    [](const testing::TestParamInfo<StartDirCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StartDirCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(StartUp, MissingStartDirIsCreatedHoldingUnset) {
   InstallTree tree;

@@ -68,13 +68,15 @@ TEST(ShellResources, FieldIdentifiersAreUniqueAndPicturesExist) {
     std::set<int> ids;
     for (const kit::FieldResource& f : d.fields) {
       EXPECT_TRUE(ids.insert(f.id).second) << "dialog " << d.id << " repeats field " << f.id;
-      if (f.kind == FieldKind::kPicture || f.kind == FieldKind::kPictureButton)
+      if (f.kind == FieldKind::kPicture || f.kind == FieldKind::kPictureButton) {
         EXPECT_NE(shell::ShellResources().FindPicture(f.picture), nullptr) << "picture " << f.picture;
+      }
       // Every field lies inside its dialog (a combo box's height includes its
       // dropped-down list, which may reach beyond).
       EXPECT_LE(f.x + f.width, d.width) << "dialog " << d.id << " field " << f.id;
-      if (f.kind != FieldKind::kComboBox)
+      if (f.kind != FieldKind::kComboBox) {
         EXPECT_LE(f.y + f.height, d.height) << "dialog " << d.id << " field " << f.id;
+      }
     }
   }
 }

@@ -141,7 +141,7 @@ TEST_F(TablesTest, GetdatReadsTheCropRecord) {
     const CropScenarioBlock& block = tables_.CropBlock(s);
     EXPECT_EQ(block.text, "R" + std::to_string(s));
     EXPECT_EQ(block.integer, s + 6);
-    EXPECT_FLOAT_EQ(block.value, 10.0f * s);
+    EXPECT_FLOAT_EQ(block.value, 10.0f * static_cast<float>(s));
     EXPECT_EQ(block.integers, (std::array<int32_t, 3>{s * 100, s * 100 + 1, s * 100 + 2}));
     const std::array<std::string, 8> dates = DatesOf(s);
     // Each four-character date is kept with one trailing blank.

@@ -1,19 +1,15 @@
 #include "tests/shell/test_support.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "shell/resources.h"
 #include "shell/torven.h"
+#include "tests/support/test_support.h"
 
 extern char** environ;
 
@@ -293,10 +289,7 @@ void InstallTree::WriteRecords(std::string_view windows_path, const std::vector<
 }
 
 std::string InstallTree::Read(std::string_view windows_path) const {
-  std::ifstream in(Host(windows_path), std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return vask_test::ReadFile(Host(windows_path));
 }
 
 bool InstallTree::Exists(std::string_view windows_path) const { return fs::exists(Host(windows_path)); }
@@ -394,65 +387,54 @@ void InProcessShell::Serve(int type, int dialog, int word1, int word2, int word6
 
 // --- a program run headless -----------------------------------------------------
 
+namespace {
+
+// The run of `program` on the tree, headless, with `script` as its steps; the
+// log goes to `log_path`.
+vask_test::ProgramRun HeadlessRun(const fs::path& program, const InstallTree& tree, std::string_view script,
+                                  const std::vector<std::string>& extra_env, fs::path& log_path) {
+  static int serial = 0;
+  const std::string tag = std::to_string(++serial);
+  const fs::path script_path = tree.Scratch("run-script" + tag + ".txt");
+  log_path = tree.Scratch("run-log" + tag + ".jsonl");
+  std::ofstream(script_path) << script;
+
+  vask_test::ProgramRun run;
+  run.env.emplace();
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("VASK_")) continue;
+    run.env->emplace_back(entry);
+  }
+  run.env->push_back("VASK_KIT=headless");
+  run.env->push_back("VASK_KIT_SCRIPT=" + script_path.string());
+  run.env->push_back("VASK_KIT_LOG=" + log_path.string());
+  run.env->push_back("VASK_DRIVES=" + tree.root().string());
+  run.env->insert(run.env->end(), extra_env.begin(), extra_env.end());
+  run.argv = {program.string()};
+  run.cwd = tree.Scratch("");
+  return run;
+}
+
+}  // namespace
+
 RunResult RunHeadless(const fs::path& program, const InstallTree& tree, std::string_view script,
                       int timeout_seconds, const std::vector<std::string>& extra_env) {
   fs::path log_path;
+  vask_test::ProgramRun run = HeadlessRun(program, tree, script, extra_env, log_path);
+  run.timeout_seconds = timeout_seconds;
   RunResult result;
-  const pid_t pid = StartHeadless(program, tree, script, extra_env, &log_path);
-  if (pid < 0) return result;
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int wstatus = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      result.log = ReadLog(log_path);
-      return result;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  result.status = vask_test::RunProgram(run);
   result.log = ReadLog(log_path);
   return result;
 }
 
 pid_t StartHeadless(const fs::path& program, const InstallTree& tree, std::string_view script,
                     const std::vector<std::string>& extra_env, fs::path* log) {
-  static int serial = 0;
-  const std::string tag = std::to_string(++serial);
-  const fs::path script_path = tree.Scratch("run-script" + tag + ".txt");
-  const fs::path log_path = tree.Scratch("run-log" + tag + ".jsonl");
-  std::ofstream(script_path) << script;
-
-  std::vector<std::string> env_texts;
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    if (entry.starts_with("VASK_")) continue;
-    env_texts.emplace_back(entry);
-  }
-  env_texts.push_back("VASK_KIT=headless");
-  env_texts.push_back("VASK_KIT_SCRIPT=" + script_path.string());
-  env_texts.push_back("VASK_KIT_LOG=" + log_path.string());
-  env_texts.push_back("VASK_DRIVES=" + tree.root().string());
-  env_texts.insert(env_texts.end(), extra_env.begin(), extra_env.end());
-  std::vector<char*> envp;
-  for (std::string& s : env_texts) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program_text = program.string();
-  std::vector<char*> argv = {program_text.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string cwd = tree.Scratch("").string();
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program_text.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  fs::path log_path;
+  const pid_t pid = vask_test::StartProgram(HeadlessRun(program, tree, script, extra_env, log_path));
   if (log) *log = log_path;
-  return rc == 0 ? pid : -1;
+  return pid;
 }
 
 fs::path NoxtProgram() { return fs::path(VASK_BINARY_DIR) / "shell" / "noxt"; }

@@ -150,7 +150,7 @@ class InProcessShell {
 // --- a program run headless -----------------------------------------------------
 
 struct RunResult {
-  int status = -1;          // exit status; -1 killed or not started
+  int status = -1;          // exit status; -1 killed, 127 not started
   std::vector<Json> log;    // the kit's log
 };
 

@@ -1,0 +1,63 @@
+// Helpers that the tests of every layer share: whole files read and written,
+// a temporary folder, and outside programs run without a shell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vask_test {
+
+/// Every byte of a file ("" when it cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
+
+/// Writes `bytes` as they are, making the file's folders first.
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+/// A new folder under the system's temporary folder, removed with all it
+/// holds when the object goes.
+class TempDir {
+ public:
+  explicit TempDir(std::string_view prefix = "vask_test");
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+/// How RunProgram starts a program.
+struct ProgramRun {
+  /// The program and its arguments; a program name without '/' is looked up
+  /// on PATH.
+  std::vector<std::string> argv;
+  /// Working directory (empty: the test's own).
+  std::filesystem::path cwd;
+  /// The program's whole environment, "NAME=value" each (none: the test's).
+  std::optional<std::vector<std::string>> env;
+  /// Standard input read from and standard output written to these files
+  /// (empty: the test's own).
+  std::filesystem::path stdin_file;
+  std::filesystem::path stdout_file;
+  /// Killed after this many seconds (0: waited for without a limit).
+  int timeout_seconds = 0;
+};
+
+/// Runs a program directly (never through a shell) and waits for it. The exit
+/// status; 127 when the program cannot be started; -1 when it was killed at
+/// the time limit or ended by a signal.
+int RunProgram(const ProgramRun& run);
+/// Starts a program as RunProgram does without waiting for it (the time limit
+/// is not applied). Its process id; -1 when it cannot be started.
+pid_t StartProgram(const ProgramRun& run);
+int RunProgram(const std::vector<std::string>& argv);
+
+}  // namespace vask_test
