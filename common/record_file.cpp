@@ -353,6 +353,19 @@ class RecordFile {
     replacing_ = false;
   }
 
+  /// Makes the new version of the file a copy of the first `size` bytes of
+  /// the file open on `from`.
+  bool CopyFrom(int from, off_t size) {
+    if (failed_) return false;
+    if (!BeginReplace(0)) {
+      failed_ = true;
+      return false;
+    }
+    if (CopyRange(from, fd_, size)) return true;
+    Failed(errno, false);
+    return Abandon();
+  }
+
   /// Closes the file without saving anything written (close-and-delete).
   void Drop() {
     Discard();
@@ -1302,6 +1315,33 @@ IoStatus UnitTable::WriteRecord(int unit, int n, const RecordFormat& format, con
     if (!file.Write(n + static_cast<long>(k), r)) return FailFile(unit, Condition::kWriteFailure, branch, file);
   }
   return IoStatus::kOk;
+}
+
+IoStatus UnitTable::CopyFile(int unit, std::string_view from, std::string_view to, Branch branch) {
+  const std::string source = MapPath(from, false);
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st{};
+  if (in < 0 || ::fstat(in, &st) != 0) {
+    const int error = errno;
+    if (in >= 0) ::close(in);
+    if (error == ENOENT) return Fail(unit, Condition::kFileNotFound, branch, from);
+    return Fail(unit, Condition::kCannotOpen, branch, from, FailureReason(error, source, false));
+  }
+  IoStatus status = OpenFile(unit, to, OpenMode::kOpenOrCreate, 0, branch);
+  if (status != IoStatus::kOk) {
+    ::close(in);
+    return status;
+  }
+  RecordFile& file = *Find(unit);
+  const bool copied = file.CopyFrom(in, st.st_size);
+  ::close(in);
+  if (!copied) {
+    std::unique_ptr<RecordFile> failed = std::move(units_[unit]);
+    units_.erase(unit);
+    failed->Drop();
+    return FailFile(unit, Condition::kWriteFailure, branch, *failed);
+  }
+  return Close(unit, CloseMode::kKeep, branch);
 }
 
 IoStatus UnitTable::CheckReplaceable(int unit, std::string_view path, Branch branch) {

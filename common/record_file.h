@@ -162,6 +162,11 @@ class UnitTable {
   IoStatus WriteRecord(int unit, int n, const RecordFormat& format, const OutList& items,
                        Branch branch = Branch::kNone);
 
+  /// Replaces the file `to` with a copy of the file `from`, as a write of
+  /// `to` through `unit` would: put in place whole at once, or held by a
+  /// commit group. The unit is left unconnected.
+  IoStatus CopyFile(int unit, std::string_view from, std::string_view to, Branch branch = Branch::kNone);
+
   /// Checks, before any work is done, that the file `path` could be
   /// replaced: its folder takes a new file and the file (when it exists) is
   /// not read-only. A failure is kCannotOpen, reported for `unit`.
