@@ -49,6 +49,10 @@ std::string MapPath(std::string_view path, bool for_create) {
   return std::string(path);
 }
 
+bool IsDriveText(std::string_view drive) {
+  return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
+}
+
 void Pause(std::string_view message) {
   if (PauseHook()) return PauseHook()(message);
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kPauseCaption.size()), kPauseCaption.data(),
@@ -71,6 +75,7 @@ std::string_view ConditionText(Condition condition) {
     case Condition::kReadFailure: return "Read failure";
     case Condition::kOverlongRecord: return "Record longer than any layout reads";
     case Condition::kCommitFailure: return "Commit failure";
+    case Condition::kInvalidValue: return "Invalid value in a record";
   }
   return "File error";
 }
@@ -156,6 +161,7 @@ std::string FailureReason(int error, std::string_view host_path, bool folder) {
       return "permission denied";
     }
     case EIO: return "an input/output error";
+    case EISDIR: return "a folder of that name is in the way";
     default: break;
   }
   std::string text = std::strerror(error);
@@ -1138,7 +1144,7 @@ IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int
   struct stat st{};
   if (::fstat(fd, &st) != 0 || (maybe_folder && S_ISDIR(st.st_mode))) {
     ::close(fd);
-    return Fail(unit, Condition::kCannotOpen, branch, path);
+    return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(EISDIR, host, false));
   }
   origin.regular = S_ISREG(st.st_mode);
   origin.mode = st.st_mode;
@@ -1315,6 +1321,10 @@ IoStatus UnitTable::WriteRecord(int unit, int n, const RecordFormat& format, con
     if (!file.Write(n + static_cast<long>(k), r)) return FailFile(unit, Condition::kWriteFailure, branch, file);
   }
   return IoStatus::kOk;
+}
+
+IoStatus UnitTable::RejectValue(int unit, Branch branch) {
+  return Fail(unit, Condition::kInvalidValue, branch);
 }
 
 IoStatus UnitTable::CopyFile(int unit, std::string_view from, std::string_view to, Branch branch) {
