@@ -1,6 +1,8 @@
 #include "common/record_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +217,32 @@ bool IsTempNameOf(const std::string& temp, const std::string& target) {
          base.compare(base.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0;
 }
 
+/// Removes the layer's named new files in `folder` (of the target named
+/// `base` only, when given) whose writer is no longer running: a kill
+/// between the link and the rename of a single file leaves one behind.
+void RemoveStaleTemps(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = "." + base;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() <= kTempSuffix.size() + 2 || name[0] != '.' || !name.ends_with(kTempSuffix)) continue;
+    if (!base.empty() && !name.starts_with(prefix + ".")) continue;
+    // ".<name>.<process>-<count>.tmp": the process is the text after the last
+    // dot before the count.
+    const std::string stem = name.substr(0, name.size() - kTempSuffix.size());
+    const size_t dash = stem.rfind('-');
+    const size_t dot = stem.rfind('.', dash);
+    if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) continue;
+    const std::string pid_text = stem.substr(dot + 1, dash - dot - 1);
+    if (pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(pid_text));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(dir), name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
 /// A new, empty file in the folder of `target`. Where the file system allows,
 /// it has no name until it is linked (a kill leaves nothing behind);
 /// elsewhere it is created under a temporary name returned in `named`.
@@ -404,6 +432,7 @@ class RecordFile {
   /// holds the first `keep` bytes of the present content.
   bool BeginReplace(off_t keep) {
     if (!origin_.writable) return Failed(origin_.open_error ? origin_.open_error : EACCES, false);
+    RemoveStaleTemps(FolderOf(target_), BaseOf(target_));
     std::string named;
     const int fd = CreateTemp(target_, named);
     if (fd < 0) return Failed(errno, true);
@@ -867,7 +896,13 @@ bool WriteJournal(const std::string& journal, bool committed, const std::vector<
 bool RecoverJournal(const std::string& journal) {
   ::unlink((journal + ".new").c_str());
   std::string text;
-  if (!ReadSmallFile(journal, text)) return errno == ENOENT;
+  if (!ReadSmallFile(journal, text)) {
+    if (errno != ENOENT) return false;
+    // No commit to finish: what a killed single write left beside the
+    // installation's files goes.
+    RemoveStaleTemps(FolderOf(journal), "");
+    return true;
+  }
   bool committed = false;
   std::vector<JournalEntry> entries;
   const bool parsed = ParseJournal(text, committed, entries);
@@ -882,7 +917,10 @@ bool RecoverJournal(const std::string& journal) {
     folders.insert(FolderOf(e.target));
   }
   for (const std::string& folder : folders) SyncFolder(folder);
-  if (ok || !parsed) ::unlink(journal.c_str());
+  if (ok || !parsed) {
+    ::unlink(journal.c_str());
+    RemoveStaleTemps(FolderOf(journal), "");
+  }
   SyncFolder(FolderOf(journal));
   return ok;
 }

@@ -304,6 +304,12 @@ TEST_F(ReplaceTest, AKilledWriterLeavesTheOldFileOrTheNewOne) {
     ::waitpid(pid, nullptr, 0);
     const std::string now = Slurp(path);
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    // A kill between the link and the rename leaves the new file under its
+    // temporary name; the next write of the file removes it.
+    UnitTable units;
+    units.Open(20, path, OpenMode::kOpenOrCreate);
+    WriteLines(units, 20, a);
+    units.Close(20);
     ASSERT_EQ(Entries(dir_), std::set<std::string>{"CURDIR.INI"}) << "round " << round;
   }
 }
