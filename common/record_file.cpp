@@ -604,7 +604,7 @@ class TextRecordFile final : public RecordFile {
     if (last_ != Last::kWrite) return RecordFile::Settle();
     last_ = Last::kNone;
     if (!FlushWrites()) return Abandon();
-    return Place();
+    return !failed_ && Place();
   }
 
  private:

@@ -165,6 +165,16 @@ TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   EXPECT_EQ(units.Write(12, kA, OutList() << "y", Branch::kError), IoStatus::kError);
   EXPECT_EQ(units.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
   EXPECT_EQ(Slurp(path), Lines('o', 3));
+  // The same after records were written out: the close saves nothing.
+  units.Open(12, path, OpenMode::kOpenOrCreate);
+  InjectFault(FaultPoint::kWrite, EIO);
+  std::string fails;
+  for (int i = 0; i < 3000; ++i)
+    fails += units.Write(12, kA, OutList() << Lines('n', 1), Branch::kError) == IoStatus::kOk ? "" : "x";
+  EXPECT_FALSE(fails.empty());
+  EXPECT_EQ(units.last_reason(), "an input/output error");
+  EXPECT_EQ(units.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
+  EXPECT_EQ(Slurp(path), Lines('o', 3));
   EXPECT_EQ(Entries(dir_), std::set<std::string>{"JOV.TXT"});
 }
 
