@@ -36,8 +36,14 @@ void ReadNoxtIni(GrapherState& st) {
   static const RecordFormat a2 = RecordFormat::Parse("A2");
   st.units->Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
   st.units->Read(kNoxtUnit, a2, InList() >> st.cdrv);
+  // Every other path starts with the drive: a record that holds no drive
+  // is NOXT.INI's fault, and the message names NOXT.INI.
+  if (!common::IsDriveText(st.cdrv)) st.units->RejectValue(kNoxtUnit);
   st.units->Read(kNoxtUnit, a2, InList() >> st.cdrv2);
   st.units->Close(kNoxtUnit);
+  // A commit a killed shell left half done is completed or undone before
+  // any file it may touch is read.
+  common::RecoverCommit(st.cdrv + "\\BLENK\\VASK\\" + std::string(common::kCommitJournalName));
 }
 
 void ReadCurdirIni(GrapherState& st) {

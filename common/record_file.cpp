@@ -1,6 +1,8 @@
 #include "common/record_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,10 @@ std::string MapPath(std::string_view path, bool for_create) {
   return std::string(path);
 }
 
+bool IsDriveText(std::string_view drive) {
+  return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
+}
+
 void Pause(std::string_view message) {
   if (PauseHook()) return PauseHook()(message);
   std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kPauseCaption.size()), kPauseCaption.data(),
@@ -71,6 +77,7 @@ std::string_view ConditionText(Condition condition) {
     case Condition::kReadFailure: return "Read failure";
     case Condition::kOverlongRecord: return "Record longer than any layout reads";
     case Condition::kCommitFailure: return "Commit failure";
+    case Condition::kInvalidValue: return "Invalid value in a record";
   }
   return "File error";
 }
@@ -156,6 +163,7 @@ std::string FailureReason(int error, std::string_view host_path, bool folder) {
       return "permission denied";
     }
     case EIO: return "an input/output error";
+    case EISDIR: return "a folder of that name is in the way";
     default: break;
   }
   std::string text = std::strerror(error);
@@ -207,6 +215,32 @@ bool IsTempNameOf(const std::string& temp, const std::string& target) {
   return FolderOf(temp) == FolderOf(target) && base.size() > kTempSuffix.size() + 1 && base[0] == '.' &&
          base.compare(1, BaseOf(target).size(), BaseOf(target)) == 0 &&
          base.compare(base.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0;
+}
+
+/// Removes the layer's named new files in `folder` (of the target named
+/// `base` only, when given) whose writer is no longer running: a kill
+/// between the link and the rename of a single file leaves one behind.
+void RemoveStaleTemps(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = "." + base;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() <= kTempSuffix.size() + 2 || name[0] != '.' || !name.ends_with(kTempSuffix)) continue;
+    if (!base.empty() && !name.starts_with(prefix + ".")) continue;
+    // ".<name>.<process>-<count>.tmp": the process is the text after the last
+    // dot before the count.
+    const std::string stem = name.substr(0, name.size() - kTempSuffix.size());
+    const size_t dash = stem.rfind('-');
+    const size_t dot = stem.rfind('.', dash);
+    if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) continue;
+    const std::string pid_text = stem.substr(dot + 1, dash - dot - 1);
+    if (pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(pid_text));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(dir), name.c_str(), 0);
+  }
+  ::closedir(dir);
 }
 
 /// A new, empty file in the folder of `target`. Where the file system allows,
@@ -353,6 +387,19 @@ class RecordFile {
     replacing_ = false;
   }
 
+  /// Makes the new version of the file a copy of the first `size` bytes of
+  /// the file open on `from`.
+  bool CopyFrom(int from, off_t size) {
+    if (failed_) return false;
+    if (!BeginReplace(0)) {
+      failed_ = true;
+      return false;
+    }
+    if (CopyRange(from, fd_, size)) return true;
+    Failed(errno, false);
+    return Abandon();
+  }
+
   /// Closes the file without saving anything written (close-and-delete).
   void Drop() {
     Discard();
@@ -385,6 +432,7 @@ class RecordFile {
   /// holds the first `keep` bytes of the present content.
   bool BeginReplace(off_t keep) {
     if (!origin_.writable) return Failed(origin_.open_error ? origin_.open_error : EACCES, false);
+    RemoveStaleTemps(FolderOf(target_), BaseOf(target_));
     std::string named;
     const int fd = CreateTemp(target_, named);
     if (fd < 0) return Failed(errno, true);
@@ -556,7 +604,7 @@ class TextRecordFile final : public RecordFile {
     if (last_ != Last::kWrite) return RecordFile::Settle();
     last_ = Last::kNone;
     if (!FlushWrites()) return Abandon();
-    return Place();
+    return !failed_ && Place();
   }
 
  private:
@@ -848,7 +896,13 @@ bool WriteJournal(const std::string& journal, bool committed, const std::vector<
 bool RecoverJournal(const std::string& journal) {
   ::unlink((journal + ".new").c_str());
   std::string text;
-  if (!ReadSmallFile(journal, text)) return errno == ENOENT;
+  if (!ReadSmallFile(journal, text)) {
+    if (errno != ENOENT) return false;
+    // No commit to finish: what a killed single write left beside the
+    // installation's files goes.
+    RemoveStaleTemps(FolderOf(journal), "");
+    return true;
+  }
   bool committed = false;
   std::vector<JournalEntry> entries;
   const bool parsed = ParseJournal(text, committed, entries);
@@ -863,7 +917,10 @@ bool RecoverJournal(const std::string& journal) {
     folders.insert(FolderOf(e.target));
   }
   for (const std::string& folder : folders) SyncFolder(folder);
-  if (ok || !parsed) ::unlink(journal.c_str());
+  if (ok || !parsed) {
+    ::unlink(journal.c_str());
+    RemoveStaleTemps(FolderOf(journal), "");
+  }
   SyncFolder(FolderOf(journal));
   return ok;
 }
@@ -1125,7 +1182,7 @@ IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int
   struct stat st{};
   if (::fstat(fd, &st) != 0 || (maybe_folder && S_ISDIR(st.st_mode))) {
     ::close(fd);
-    return Fail(unit, Condition::kCannotOpen, branch, path);
+    return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(EISDIR, host, false));
   }
   origin.regular = S_ISREG(st.st_mode);
   origin.mode = st.st_mode;
@@ -1302,6 +1359,37 @@ IoStatus UnitTable::WriteRecord(int unit, int n, const RecordFormat& format, con
     if (!file.Write(n + static_cast<long>(k), r)) return FailFile(unit, Condition::kWriteFailure, branch, file);
   }
   return IoStatus::kOk;
+}
+
+IoStatus UnitTable::RejectValue(int unit, Branch branch) {
+  return Fail(unit, Condition::kInvalidValue, branch);
+}
+
+IoStatus UnitTable::CopyFile(int unit, std::string_view from, std::string_view to, Branch branch) {
+  const std::string source = MapPath(from, false);
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st{};
+  if (in < 0 || ::fstat(in, &st) != 0) {
+    const int error = errno;
+    if (in >= 0) ::close(in);
+    if (error == ENOENT) return Fail(unit, Condition::kFileNotFound, branch, from);
+    return Fail(unit, Condition::kCannotOpen, branch, from, FailureReason(error, source, false));
+  }
+  IoStatus status = OpenFile(unit, to, OpenMode::kOpenOrCreate, 0, branch);
+  if (status != IoStatus::kOk) {
+    ::close(in);
+    return status;
+  }
+  RecordFile& file = *Find(unit);
+  const bool copied = file.CopyFrom(in, st.st_size);
+  ::close(in);
+  if (!copied) {
+    std::unique_ptr<RecordFile> failed = std::move(units_[unit]);
+    units_.erase(unit);
+    failed->Drop();
+    return FailFile(unit, Condition::kWriteFailure, branch, *failed);
+  }
+  return Close(unit, CloseMode::kKeep, branch);
 }
 
 IoStatus UnitTable::CheckReplaceable(int unit, std::string_view path, Branch branch) {

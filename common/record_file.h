@@ -44,6 +44,7 @@ enum class Condition {
   kReadFailure,       // the file cannot be read
   kOverlongRecord,    // a text record longer than any layout reads
   kCommitFailure,     // the files of a commit group cannot be put in place
+  kInvalidValue,      // a value read that no record of the file may hold
 };
 
 /// The longest text record the layer reads (terminator included): far above
@@ -98,6 +99,8 @@ using FatalHandler = std::function<void(std::string_view caption, std::string_vi
 void SetPathMapper(PathMapper mapper);
 void SetFatalHandler(FatalHandler handler);
 std::string MapPath(std::string_view path, bool for_create);
+/// True for a drive as the programs spell it: a letter and a colon ("C:").
+bool IsDriveText(std::string_view drive);
 
 /// Shows a pause message and waits for the user to confirm (debugging aid).
 using PauseHandler = std::function<void(std::string_view message)>;
@@ -161,6 +164,16 @@ class UnitTable {
                       Branch branch = Branch::kNone);
   IoStatus WriteRecord(int unit, int n, const RecordFormat& format, const OutList& items,
                        Branch branch = Branch::kNone);
+
+  /// Reports a value just read from `unit` that no record of its file may
+  /// hold (kInvalidValue), naming the unit's file; for a value the layout
+  /// reads but the program cannot use (a drive that is no drive).
+  IoStatus RejectValue(int unit, Branch branch = Branch::kNone);
+
+  /// Replaces the file `to` with a copy of the file `from`, as a write of
+  /// `to` through `unit` would: put in place whole at once, or held by a
+  /// commit group. The unit is left unconnected.
+  IoStatus CopyFile(int unit, std::string_view from, std::string_view to, Branch branch = Branch::kNone);
 
   /// Checks, before any work is done, that the file `path` could be
   /// replaced: its folder takes a new file and the file (when it exists) is

@@ -154,6 +154,9 @@ void mntscn(ShellState& state) {
   rows = std::clamp(rows, 0, kMaxScenarios);
 
   state.units.OpenDirect(kScenManUnit, ScenManPath(state), OpenMode::kOpenOrCreate, kScenRecordLength);
+  // A SCENTMP.DAT that a killed run left is never taken for the new register:
+  // the new one is built in a fresh file.
+  state.kit.IOsDeleteFile(ScenTmpPath(state));
   state.units.OpenDirect(kScenTmpUnit, ScenTmpPath(state), OpenMode::kOpenOrCreate, kScenRecordLength);
   int kept = 0;
 
@@ -166,11 +169,12 @@ void mntscn(ShellState& state) {
                            IoStatus::kOk)
     common::AssignBlankPadded(state.scenman.recalled_dir, common::Trimmed(selected_record.location));
 
+  std::vector<ScenarioRow> deleted;
   for (int i = 1; i <= rows; ++i) {
     ScenarioRow row;
     ReadRow(state, kScenManUnit, i, row);
     if (choices[static_cast<size_t>(i - 1)] == kChoiceDelete) {
-      DeleteRowFolder(state, row);
+      deleted.push_back(row);
       continue;
     }
     ++kept;
@@ -191,13 +195,19 @@ void mntscn(ShellState& state) {
 
   state.units.Close(kScenManUnit);
   state.units.Close(kScenTmpUnit);
-  state.kit.IOsCopyFile(ScenTmpPath(state), ScenManPath(state));
 
+  // The register and its count are replaced together or not at all.
+  state.units.BeginCommit(CommitJournalPath(state));
+  state.units.CopyFile(kScenManUnit, ScenTmpPath(state), ScenManPath(state));
   state.units.Open(kScenNumUnit, ScenNumPath(state), OpenMode::kMustExist);
   OutList out;
   out << static_cast<int32_t>(kept);
   state.units.Write(kScenNumUnit, CountLayout(), out);
   state.units.Close(kScenNumUnit);
+  state.units.Commit();
+
+  // Only with the new register in place do the deleted rows' folders go.
+  for (const ScenarioRow& row : deleted) DeleteRowFolder(state, row);
   state.kit.IOsDeleteFile(ScenTmpPath(state));
 }
 

@@ -64,6 +64,9 @@ void ReadDrive(ShellState& state) {
   InList in;
   in >> state.cdrv.drive;
   state.units.Read(kConfigUnit, DriveLayout(), in);
+  // Every other path starts with the drive: a record that holds no drive
+  // is NOXT.INI's fault, and the message names NOXT.INI.
+  if (!common::IsDriveText(state.cdrv.drive)) state.units.RejectValue(kConfigUnit);
   state.units.Close(kConfigUnit);
 }
 
@@ -119,7 +122,9 @@ void PublishStartDir(ShellState& state) {
                           "Error opening CURDIR.INI file.  File will be created", "Error");
     if (state.units.Open(kCurdirUnit, path, OpenMode::kOpenOrCreate, Branch::kError) != IoStatus::kOk) {
       state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
-                            "CURDIR.INI file could not be created.  NOXT will close", "Error");
+                            "CURDIR.INI file could not be created (" + path + ": " + state.units.last_reason() +
+                                ").  NOXT will close",
+                            "Error");
       state.kit.windowclose();
       state.kit.Exit(1);
     }

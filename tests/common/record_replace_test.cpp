@@ -167,6 +167,16 @@ TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   EXPECT_EQ(units.Write(12, kA, OutList() << "y", Branch::kError), IoStatus::kError);
   EXPECT_EQ(units.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
   EXPECT_EQ(Slurp(path), Lines('o', 3));
+  // The same after records were written out: the close saves nothing.
+  units.Open(12, path, OpenMode::kOpenOrCreate);
+  InjectFault(FaultPoint::kWrite, EIO);
+  std::string fails;
+  for (int i = 0; i < 3000; ++i)
+    fails += units.Write(12, kA, OutList() << Lines('n', 1), Branch::kError) == IoStatus::kOk ? "" : "x";
+  EXPECT_FALSE(fails.empty());
+  EXPECT_EQ(units.last_reason(), "an input/output error");
+  EXPECT_EQ(units.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
+  EXPECT_EQ(Slurp(path), Lines('o', 3));
   EXPECT_EQ(Entries(dir_), std::set<std::string>{"JOV.TXT"});
 }
 
@@ -306,6 +316,12 @@ TEST_F(ReplaceTest, AKilledWriterLeavesTheOldFileOrTheNewOne) {
     ::waitpid(pid, nullptr, 0);
     const std::string now = Slurp(path);
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    // A kill between the link and the rename leaves the new file under its
+    // temporary name; the next write of the file removes it.
+    UnitTable units;
+    units.Open(20, path, OpenMode::kOpenOrCreate);
+    WriteLines(units, 20, a);
+    units.Close(20);
     ASSERT_EQ(Entries(dir_), std::set<std::string>{"CURDIR.INI"}) << "round " << round;
   }
 }

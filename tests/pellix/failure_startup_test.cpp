@@ -90,6 +90,8 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
   const Case cases[] = {
       {"NOXT.INI missing", [](Installation& i) { i.Remove("LUM/noxt.ini"); }, "NOXT.INI"},
       {"NOXT.INI with one record", [](Installation& i) { i.Write("LUM/noxt.ini", "C:\r\n"); }, "NOXT.INI"},
+      {"NOXT.INI holding garbage", [](Installation& i) { i.Write("LUM/noxt.ini", "\x7f\x01 garbage\r\nC:\r\n"); },
+       "Invalid value in a record on unit 20\\nFile: C:\\\\LUM\\\\NOXT.INI"},
       {"CURDIR.INI missing", [](Installation& i) { i.Remove("BLENK/VASK/CURDIR.INI"); }, "CURDIR.INI"},
       {"CURDIR.INI empty", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", ""); }, "CURDIR.INI"},
       {"CURDIR.INI without the version record",
@@ -108,7 +110,7 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
     EXPECT_EQ(inst.StartUp(), "exit 1");
     const std::string log = inst.Log();
     EXPECT_NE(log.find("\"title\":\"File Error\""), std::string::npos) << log;
-    EXPECT_NE(log.find(c.file_named), std::string::npos);
+    EXPECT_NE(log.find(c.file_named), std::string::npos) << log;
   }
 }
 

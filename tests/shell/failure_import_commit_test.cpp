@@ -12,7 +12,10 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "../common/scratch_mount.h"
@@ -34,38 +37,48 @@ struct ImportFiles {
   bool operator==(const ImportFiles&) const = default;
 };
 
+/// A tree ready for the import of Alpha's maize crop, whose JOV.TXT and
+/// MASTER.WQX are an earlier import's and whose CURDIR.INI is what start-up
+/// writes again.
+void PrepareTree(ImportTree& t) {
+  t.WriteProjects({{"Alpha", kAlpha}});
+  t.WriteCrop(kAlpha, "Maize", VskSpec{});
+  t.tree().Write(kCrop + "\\JOV.TXT", "old report\r\n");
+  t.tree().Write(kCrop + "\\MASTER.WQX", "old master\r\n");
+  t.tree().Write(kCurdir, ImportTree::StartCurdir());
+}
+
+ImportFiles FilesOf(const InstallTree& tree) {
+  return {HostFile(tree.Host(kCrop + "\\JOV.TXT")), HostFile(tree.Host(kCrop + "\\MASTER.WQX")),
+          HostFile(tree.Host(kCurdir))};
+}
+
+void RestoreFiles(InstallTree& tree, const ImportFiles& f) {
+  tree.Write(kCrop + "\\JOV.TXT", f.jov);
+  tree.Write(kCrop + "\\MASTER.WQX", f.master);
+  tree.Write(kCurdir, f.curdir);
+}
+
+/// Names in the crop and installation folders that are not the user's:
+/// new files or a journal left behind, or a Step 4 folder.
+std::vector<std::string> LeftoversOf(const InstallTree& tree) {
+  std::vector<std::string> names;
+  for (const std::string& folder : {kCrop, kInstall})
+    for (const auto& e : fs::directory_iterator(tree.Host(folder))) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with(".") || name.starts_with(std::string(common::kCommitJournalName)) || name == "step4")
+        names.push_back(name);
+    }
+  return names;
+}
+
 class ImportCommitTest : public ::testing::Test {
  protected:
-  ImportCommitTest() {
-    t_.WriteProjects({{"Alpha", kAlpha}});
-    t_.WriteCrop(kAlpha, "Maize", VskSpec{});
-    tree().Write(kCrop + "\\JOV.TXT", "old report\r\n");
-    tree().Write(kCrop + "\\MASTER.WQX", "old master\r\n");
-    tree().Write(kCurdir, ImportTree::StartCurdir());  // what start-up writes again
-  }
+  ImportCommitTest() { PrepareTree(t_); }
 
   InstallTree& tree() { return t_.tree(); }
-  ImportFiles Files() {
-    return {HostFile(tree().Host(kCrop + "\\JOV.TXT")), HostFile(tree().Host(kCrop + "\\MASTER.WQX")),
-            HostFile(tree().Host(kCurdir))};
-  }
-  void Restore(const ImportFiles& f) {
-    tree().Write(kCrop + "\\JOV.TXT", f.jov);
-    tree().Write(kCrop + "\\MASTER.WQX", f.master);
-    tree().Write(kCurdir, f.curdir);
-  }
-  /// Names in the crop and installation folders that are not the user's:
-  /// new files or a journal left behind.
-  std::vector<std::string> Leftovers() {
-    std::vector<std::string> names;
-    for (const std::string& folder : {kCrop, kInstall})
-      for (const auto& e : fs::directory_iterator(tree().Host(folder))) {
-        const std::string name = e.path().filename().string();
-        if (name.starts_with(".") || name.starts_with(std::string(common::kCommitJournalName)) || name == "step4")
-          names.push_back(name);
-      }
-    return names;
-  }
+  ImportFiles Files() { return FilesOf(tree()); }
+  std::vector<std::string> Leftovers() { return LeftoversOf(tree()); }
   /// Start-up publishes no project directory, so CURDIR.INI is first
   /// touched by the import.
   void StartUnset() { tree().WriteRecords(kInstall + "\\STARTDIR.INI", {"Unset"}); }
@@ -133,28 +146,46 @@ TEST_F(ImportCommitTest, AnImportKilledAtAnyMomentLeavesTheThreeFilesAllOldOrAll
   ASSERT_NE(fresh.master, old.master);
   ASSERT_NE(fresh.curdir, old.curdir);
 
+  // 200 kills, four imports at a time on four installations of their own.
+  constexpr int kLanes = 4;
+  std::vector<std::unique_ptr<ImportTree>> lanes;
+  for (int i = 0; i < kLanes; ++i) {
+    lanes.push_back(std::make_unique<ImportTree>());
+    PrepareTree(*lanes.back());
+  }
   std::mt19937 random(18);
   std::uniform_int_distribution<long> wait_us(0, took.count());
   int new_rounds = 0, journals = 0;
-  for (int round = 0; round < 200; ++round) {
-    Restore(old);
-    const pid_t pid = StartHeadless(NoxtProgram(), tree(), ImportSteps(), {"VASK_KIT_CLOCK=" + std::string(kImportClock)});
-    ASSERT_GT(pid, 0);
-    ::usleep(static_cast<useconds_t>(wait_us(random)));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    // A kill inside the commit leaves its journal: the next start of either
-    // program completes or undoes it before reading anything. The same
-    // recovery runs here.
-    const fs::path journal = tree().Host(kInstall + "\\" + std::string(common::kCommitJournalName));
-    journals += fs::exists(journal);
-    common::RecoverCommit(journal.string());
-    const ImportFiles now = Files();
-    ASSERT_TRUE(now == old || now == fresh) << "round " << round << ": JOV " << (now.jov == fresh.jov)
-                                            << ", MASTER " << (now.master == fresh.master) << ", CURDIR "
-                                            << (now.curdir == fresh.curdir);
-    new_rounds += now == fresh;
-    ASSERT_EQ(Leftovers(), std::vector<std::string>{}) << "round " << round;
+  for (int batch = 0; batch < 200 / kLanes; ++batch) {
+    std::vector<std::pair<long, pid_t>> kills;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& lane : lanes) {
+      RestoreFiles(lane->tree(), old);
+      const pid_t pid = StartHeadless(NoxtProgram(), lane->tree(), ImportSteps(),
+                                      {"VASK_KIT_CLOCK=" + std::string(kImportClock)});
+      ASSERT_GT(pid, 0);
+      kills.emplace_back(wait_us(random), pid);
+    }
+    for (const auto& [at, pid] : kills) {
+      std::this_thread::sleep_until(start + std::chrono::microseconds(at));
+      ::kill(pid, SIGKILL);
+    }
+    for (const auto& kill : kills) ::waitpid(kill.second, nullptr, 0);
+    for (int i = 0; i < kLanes; ++i) {
+      const InstallTree& lane = lanes[static_cast<size_t>(i)]->tree();
+      // A kill inside the commit leaves its journal: the next start of either
+      // program completes or undoes it before reading anything. The same
+      // recovery runs here.
+      const fs::path journal = lane.Host(kInstall + "\\" + std::string(common::kCommitJournalName));
+      journals += fs::exists(journal);
+      common::RecoverCommit(journal.string());
+      const ImportFiles now = FilesOf(lane);
+      ASSERT_TRUE(now == old || now == fresh)
+          << "batch " << batch << ", lane " << i << ": JOV " << (now.jov == fresh.jov) << ", MASTER "
+          << (now.master == fresh.master) << ", CURDIR " << (now.curdir == fresh.curdir);
+      new_rounds += now == fresh;
+      ASSERT_EQ(LeftoversOf(lane), std::vector<std::string>{}) << "batch " << batch << ", lane " << i;
+    }
   }
   RecordProperty("rounds_new", new_rounds);
   RecordProperty("rounds_with_journal", journals);

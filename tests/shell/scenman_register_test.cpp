@@ -2,9 +2,11 @@
 // deleted rows with edited annotations, the recall, and ddate.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "common/blank_padded.h"
+#include "common/record_file.h"
 #include "shell/resources.h"
 #include "shell/scenario_manager.h"
 #include "shell/torven.h"
@@ -214,6 +216,46 @@ TEST_F(ScenarioManagerTest, RowsBeyondTwoHundredAreKeptAsTheyAre) {
   std::string expected;
   for (int i = 2; i <= 202; ++i) expected += rows[static_cast<size_t>(i - 1)].Record();
   EXPECT_EQ(ScenManContent(), expected);
+}
+
+TEST_F(ScenarioManagerTest, AStaleTemporaryRegisterIsNeverTakenForTheNewOne) {
+  // A killed maintenance left a longer SCENTMP.DAT.
+  Register({kOne, kTwo, kThree});
+  tree_.Write(kScenTmp, Row{"Stale", "C:\\SC\\STALE", "", "", ""}.Record() + std::string(4 * 290, 'x'));
+  EXPECT_EQ(Run("push 101 1015\nset 103 1017 2 2 3\npush 103 1002\npush 101 2\n"), 0);
+  EXPECT_EQ(ScenManContent(), kOne.Record() + kThree.Record());
+  EXPECT_EQ(tree_.Read(kScenNum), "  2\r\n");
+  EXPECT_FALSE(tree_.Exists(kScenTmp));
+}
+
+TEST_F(ScenarioManagerTest, AReadOnlyRegisterKeepsEveryRowAndFolder) {
+  // Row 1 marked "Delete" while SCENMAN.DAT is read-only: the message names
+  // the file and the reason; the register, its count and the row's folder
+  // stay as they were.
+  Register({kOne, kTwo});
+  std::filesystem::permissions(tree_.Host(kScenMan), std::filesystem::perms::owner_read);
+  EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n"), 1);
+  EXPECT_EQ(MessageTexts(Log()).back(), std::string("Write failure on unit 23\nFile: ") + kScenMan +
+                                            "\nReason: the file is read-only");
+  EXPECT_EQ(ScenManContent(), kOne.Record() + kTwo.Record());
+  EXPECT_EQ(tree_.Read(kScenNum), "  2\r\n");
+  EXPECT_TRUE(tree_.Exists("C:\\SC\\ONE\\a.run"));
+}
+
+TEST_F(ScenarioManagerTest, AFailedCommitKeepsTheRegisterItsCountAndTheFolders) {
+  Register({kOne, kTwo});
+  common::InjectFault(common::FaultPoint::kLink, ENOSPC, 2);  // SCENTMP.DAT and SCENMAN.DAT link first
+  EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n"), 1);
+  common::ClearFault();
+  EXPECT_EQ(MessageTexts(Log()).back(), std::string("Commit failure on unit 22\nFile: ") + kScenNum +
+                                            "\nReason: the disk is full");
+  EXPECT_EQ(ScenManContent(), kOne.Record() + kTwo.Record());
+  EXPECT_EQ(tree_.Read(kScenNum), "  2\r\n");
+  EXPECT_TRUE(tree_.Exists("C:\\SC\\ONE\\a.run"));
+  std::vector<std::string> leftovers;
+  for (const auto& e : std::filesystem::directory_iterator(tree_.Host("C:\\BLENK\\VASK")))
+    if (e.path().filename().string().starts_with(".")) leftovers.push_back(e.path().filename().string());
+  EXPECT_EQ(leftovers, std::vector<std::string>{});
 }
 
 TEST(Ddate, LaterOfTwoDates) {

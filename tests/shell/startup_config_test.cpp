@@ -133,7 +133,8 @@ TEST(StartUp, CurdirThatCannotBeCreatedEndsAfterTwoMessages) {
   EXPECT_EQ(shell.ExitStatusOf([&] { shell.StartUp(); }), 1);
   EXPECT_EQ(MessageTexts(shell.Log()),
             (std::vector<std::string>{"Error opening CURDIR.INI file.  File will be created",
-                                      "CURDIR.INI file could not be created.  NOXT will close"}));
+                                      "CURDIR.INI file could not be created (C:\\BLENK\\VASK\\CURDIR.INI: a folder "
+                                      "of that name is in the way).  NOXT will close"}));
   EXPECT_TRUE(EventsOf(shell.Log(), "show").empty());
 }
 
@@ -151,14 +152,24 @@ TEST(StartUp, MissingVersionFileGivesOneMessageAndBlankCaption) {
 }
 
 TEST(StartUp, FatalConfigurationFilesEndTheProgramBeforeAnyDialogIsShown) {
+  // The message names the configuration file at fault.
   struct Case {
     const char* name;
     void (*spoil)(InstallTree&);
+    std::string message;
   } cases[] = {
-      {"NoxtIniMissing", [](InstallTree& t) { t.Remove("C:\\LUM\\noxt.ini"); }},
-      {"NoxtIniEmpty", [](InstallTree& t) { t.Write("C:\\LUM\\noxt.ini", ""); }},
-      {"StartDirEmpty", [](InstallTree& t) { t.Write(kStartDir, ""); }},
-      {"VersionEmpty", [](InstallTree& t) { t.Write("C:\\BLENK\\VASK\\versionnum.dat", ""); }},
+      {"NoxtIniMissing", [](InstallTree& t) { t.Remove("C:\\LUM\\noxt.ini"); },
+       "File not found on unit 20\nFile: C:\\LUM\\noxt.ini"},
+      {"NoxtIniEmpty", [](InstallTree& t) { t.Write("C:\\LUM\\noxt.ini", ""); },
+       "End of file on unit 20\nFile: C:\\LUM\\noxt.ini"},
+      {"NoxtIniGarbage", [](InstallTree& t) { t.Write("C:\\LUM\\noxt.ini", "\x7f\x01\xfe garbage\r\n"); },
+       "Invalid value in a record on unit 20\nFile: C:\\LUM\\noxt.ini"},
+      {"NoxtIniBlank", [](InstallTree& t) { t.Write("C:\\LUM\\noxt.ini", "\r\n"); },
+       "Invalid value in a record on unit 20\nFile: C:\\LUM\\noxt.ini"},
+      {"StartDirEmpty", [](InstallTree& t) { t.Write(kStartDir, ""); },
+       std::string("End of file on unit 20\nFile: ") + kStartDir},
+      {"VersionEmpty", [](InstallTree& t) { t.Write("C:\\BLENK\\VASK\\versionnum.dat", ""); },
+       "End of file on unit 20\nFile: C:\\BLENK\\VASK\\versionnum.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +178,7 @@ TEST(StartUp, FatalConfigurationFilesEndTheProgramBeforeAnyDialogIsShown) {
     c.spoil(tree);
     InProcessShell shell(tree, "");
     EXPECT_EQ(shell.ExitStatusOf([&] { shell.StartUp(); }), 1);
-    EXPECT_EQ(EventsOf(shell.Log(), "message").size(), 1u);
+    EXPECT_EQ(MessageTexts(shell.Log()), std::vector<std::string>{c.message});
     EXPECT_TRUE(EventsOf(shell.Log(), "show").empty());
   }
 }
