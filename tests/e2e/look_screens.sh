@@ -47,13 +47,13 @@ for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 wait_window() {
   local w= _
-  for _ in $(seq 1 100); do w=$(find_window "$1"); [ -n "$w" ] && break; sleep 0.1; done
+  for _ in $(seq 1 300); do w=$(find_window "$1"); [ -n "$w" ] && break; sleep 0.1; done
   [ -n "$w" ] || fail "no window named $1"
   echo "$w"
 }
 # shot WINDOW NAME: the window's picture, not blank.
 shot() {
-  sleep 0.8
+  sleep 1.5
   local png=$shots/$2.png colours spread
   import -window "$1" "$png"
   colours=$(identify -format '%k' "$png")
@@ -66,6 +66,18 @@ keys() {
   local w=$1 k
   shift
   for k in "$@"; do xdotool key "$k"; sleep 0.4; done
+}
+# wait_menu ID: the grapher's log shows menu command ID for the round'th
+# time (the view is drawn).
+round=1
+wait_menu() {
+  local _ n
+  for _ in $(seq 1 150); do
+    n=$(grep -c "\"type\":2,\"info\":\[0,$1," "$log" 2>/dev/null || true)
+    [ "${n:-0}" -ge "$round" ] && return 0
+    sleep 0.1
+  done
+  fail "menu command $1 did not arrive"
 }
 click_at() {  # WINDOW X Y (pixels in the window)
   xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -87,7 +99,7 @@ shot "$main" shell_main_window
 # have none) of that shape, other than the main window.
 untitled() {
   local w _ found=
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 200); do
     for w in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
       [ "$w" == "$main" ] && continue
       eval "$(xdotool getwindowgeometry --shell "$w")"
@@ -134,11 +146,12 @@ win=$(wait_window '^KIRVA VASK Output Generator$')
 for size in 1280x960 640x480; do
   xdotool windowsize --sync "$win" "${size%x*}" "${size#*x}" 2>/dev/null || xdotool windowsize "$win" "${size%x*}" "${size#*x}"
   sleep 1
-  keys "$win" alt+g Return;                 shot "$win" k5m_view10_$size
-  keys "$win" alt+g Down Return;            shot "$win" k5m_view13_$size
-  keys "$win" alt+g Down Down Return;       shot "$win" k5m_view18_$size
-  keys "$win" alt+t Down Return;            shot "$win" k5m_view5_$size
-  keys "$win" alt+t Return;                 shot "$win" k5m_view3_$size
+  keys "$win" alt+g Return;                 wait_menu 40021; shot "$win" k5m_view10_$size
+  keys "$win" alt+g Down Return;            wait_menu 40023; shot "$win" k5m_view13_$size
+  keys "$win" alt+g Down Down Return;       wait_menu 40013; shot "$win" k5m_view18_$size
+  keys "$win" alt+t Down Return;            wait_menu 40017; shot "$win" k5m_view5_$size
+  keys "$win" alt+t Return;                 wait_menu 40010; shot "$win" k5m_view3_$size
+  round=$((round + 1))
 done
 
 # Printed pages: the table on show, then the mass-balance graph.
