@@ -98,3 +98,16 @@ expect() {
 }
 expect_from_start() { last=0; expect "$1"; }
 absent() { if grep -qF -- "$1" "$log"; then fail "unexpected: $1"; fi; }
+
+# new_pdf DIR: the path of the first PDF in DIR newer than $tmp/mark, once it
+# is written (empty after 30 seconds without one).
+new_pdf() {
+  local pdf= _
+  for _ in $(seq 1 150); do
+    pdf=$(find "$1" -name '*.pdf' -newer "$tmp/mark" 2>/dev/null | head -1)
+    [ -n "$pdf" ] && [ -s "$pdf" ] && break
+    sleep 0.2
+  done
+  [ -n "$pdf" ] && sleep 0.5
+  echo "$pdf"
+}

@@ -105,14 +105,9 @@ pdfdir=$VASK_CUPS_PDF_DIR/$(id -un)
 mkdir -p "$pdfdir" 2>/dev/null || true
 # printed TITLE: waits for a new PDF and checks that its text holds TITLE.
 printed() {
-  local pdf= _
-  for _ in $(seq 1 150); do
-    pdf=$(find "$pdfdir" -name '*.pdf' -newer "$tmp/mark" 2>/dev/null | head -1)
-    [ -n "$pdf" ] && [ -s "$pdf" ] && break
-    sleep 0.2
-  done
+  local pdf
+  pdf=$(new_pdf "$pdfdir")
   [ -n "$pdf" ] || fail "no PDF printed for: $1"
-  sleep 0.5
   pdftotext "$pdf" - | tr -s ' \n' ' ' | grep -qF -- "$1" || fail "the PDF lacks: $1"
   rm -f "$pdf"
 }

@@ -160,14 +160,9 @@ if bash "$src/scripts/cups-pdf-start" >/dev/null 2>&1; then
   pdfdir=$VASK_CUPS_PDF_DIR/$(id -un)
   mkdir -p "$pdfdir" 2>/dev/null || true
   printed() {  # NAME: the next PDF as a picture
-    local pdf= _
-    for _ in $(seq 1 150); do
-      pdf=$(find "$pdfdir" -name '*.pdf' -newer "$tmp/mark" 2>/dev/null | head -1)
-      [ -n "$pdf" ] && [ -s "$pdf" ] && break
-      sleep 0.2
-    done
+    local pdf
+    pdf=$(new_pdf "$pdfdir")
     [ -n "$pdf" ] || fail "no PDF printed for $1"
-    sleep 0.5
     pdftoppm -png -r 60 -singlefile "$pdf" "$shots/$1"
     rm -f "$pdf"
     echo "$1: printed"
