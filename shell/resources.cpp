@@ -139,12 +139,15 @@ DialogResource OptionsDialog() {
       {kOptGrapher, " Select Directory and Start VASK Grapher"},
       {kOptSimulation, "Select Directory and Start VASK Simulation"},
   };
-  int y = 66;
+  // The copy and restore buttons' texts take three lines: they get the
+  // height for them, so every button reads in the dialog's own size.
+  int y = 64;
   for (const auto& [id, text] : buttons) {
-    f.push_back(Field(id, FieldKind::kPushButton, text, 10, y, 170, 24));
-    y += 28;
+    const int height = id == kOptCopy || id == kOptRestore ? 30 : 24;
+    f.push_back(Field(id, FieldKind::kPushButton, text, 8, y, 174, height));
+    y += height + 3;
   }
-  f.push_back(Field(kCancelButton, FieldKind::kPushButton, "Cancel", 65, 238, 60, 16));
+  f.push_back(Field(kCancelButton, FieldKind::kPushButton, "Cancel", 65, 240, 60, 16));
   return d;
 }
 

@@ -219,7 +219,7 @@ class DriveBrowser : public QDialog {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(up, &QPushButton::clicked, this, [this] { Show(Parent(folder_->text())); });
-    connect(folder_, &QLineEdit::returnPressed, this, [this] { Show(folder_->text()); });
+    connect(folder_, &QLineEdit::returnPressed, this, [this] { if (!name_) Show(folder_->text()); });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
       const QString entry = item->text(0);
       if (item->data(0, Qt::UserRole).toBool()) {
@@ -241,6 +241,17 @@ class DriveBrowser : public QDialog {
       name_->setText(name);
       name_->setFocus();
     }
+  }
+
+  /// Return in the folder line of a file dialog opens that folder; it does
+  /// not take the (still empty) file name.
+  void accept() override {
+    if (name_ && focusWidget() == folder_) {
+      Show(folder_->text());
+      name_->setFocus();
+      return;
+    }
+    QDialog::accept();
   }
 
   /// The chosen file (drive form), or the folder in the folder line.

@@ -45,6 +45,17 @@ class QtKitTest : public ::testing::Test {
     return dialog_->findChild<W*>(QString::number(id));
   }
 
+  /// C:\PROJ\master.wqx in the viewer of a new child window.
+  QPlainTextEdit* ShowMaster(int& handle) {
+    kit_->WindowOpenChild(handle);
+    kit_->WEditFile("C:\\PROJ\\master.wqx", kEditViewOnly, 772, 4, 8);
+    QPlainTextEdit* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible())
+        if (auto* v = w->findChild<QPlainTextEdit*>()) viewer = v;
+    return viewer;
+  }
+
   TempDir dir_;
   Resources resources_ = SampleResources();
   KitOptions options_;
@@ -270,12 +281,7 @@ TEST_F(QtKitTest, HiddenRootWindow) {
 TEST_F(QtKitTest, ViewerChildWindow) {
   WriteFile(options_.drives + "/C/proj/MASTER.WQX", "Project File Created: 1999- 3- 7\r\n");
   int handle = 0;
-  kit_->WindowOpenChild(handle);
-  kit_->WEditFile("C:\\PROJ\\master.wqx", kEditViewOnly, 772, 4, 8);
-  QPlainTextEdit* viewer = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible())
-      if (auto* v = w->findChild<QPlainTextEdit*>()) viewer = v;
+  QPlainTextEdit* viewer = ShowMaster(handle);
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isReadOnly());
   EXPECT_TRUE(viewer->toPlainText().startsWith("Project File Created"));
@@ -296,12 +302,7 @@ TEST_F(QtKitTest, ViewerShowsFixedColumnRecordsAsTheyStand) {
   WriteFile(options_.drives + "/C/proj/MASTER.WQX",
             std::string("Project File Created\r\n") + std::string("ab\0\0cd\r\n", 8) + long_record + "\r\n");
   int handle = 0;
-  kit_->WindowOpenChild(handle);
-  kit_->WEditFile("C:\\PROJ\\master.wqx", kEditViewOnly, 772, 4, 8);
-  QPlainTextEdit* viewer = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible())
-      if (auto* v = w->findChild<QPlainTextEdit*>()) viewer = v;
+  QPlainTextEdit* viewer = ShowMaster(handle);
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_TRUE(QFontInfo(viewer->font()).fixedPitch());
