@@ -233,6 +233,15 @@ KitOptions KitOptionsFromEnvironment() {
 
 Kit::Kit(const Resources& resources, const KitOptions& options)
     : impl_(std::make_unique<Impl>(resources, options)) {
+  if (options.backend != "qt" && options.backend != "headless") {
+    // A misspelt backend would otherwise open the other one's windows, or
+    // none where a test expects a script to run: the value is named and the
+    // program ends before it shows anything.
+    std::fprintf(stderr, "kit: unknown VASK_KIT value \"%s\": use \"qt\" or \"headless\"\n",
+                 options.backend.c_str());
+    if (!options.exit_process) throw KitExit{kUnknownBackendStatus};
+    std::exit(kUnknownBackendStatus);
+  }
   Impl& k = *impl_;
   k.drives = options.drives;
   if (!options.working_dir.empty()) {
