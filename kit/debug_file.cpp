@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
@@ -9,11 +10,6 @@
 namespace kit {
 
 namespace {
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::string_view TrimLeft(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -34,7 +30,7 @@ bool DebugFile::Line(const std::string& folder, std::string_view text) {
     if (!file_) return false;
     path_ = path;
   }
-  text = TrimRight(text);
+  text = common::Trimmed(text);
   std::fwrite(text.data(), 1, text.size(), file_);
   std::fputs("\r\n", file_);
   std::fflush(file_);
@@ -42,7 +38,7 @@ bool DebugFile::Line(const std::string& folder, std::string_view text) {
 }
 
 std::string DebugIntegerLine(std::string_view label, int value) {
-  return std::string(TrimRight(label)) + "=" + std::to_string(value);
+  return std::string(common::Trimmed(label)) + "=" + std::to_string(value);
 }
 
 std::string DebugRealLine(std::string_view label, double value, std::string_view format) {
@@ -65,7 +61,7 @@ std::string DebugRealLine(std::string_view label, double value, std::string_view
   } catch (const std::exception&) {
     field = std::to_string(value);
   }
-  return std::string(TrimRight(label)) + "=" + std::string(TrimRight(TrimLeft(field)));
+  return std::string(common::Trimmed(label)) + "=" + std::string(common::Trimmed(TrimLeft(field)));
 }
 
 }  // namespace kit

@@ -6,18 +6,14 @@
 #include <cmath>
 #include <utility>
 
+#include "common/blank_padded.h"
 #include "kit/graphics_state.h"
 #include "kit/graphics_text.h"
 
 namespace kit {
 
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return s;
-}
-
 std::string_view Trim(std::string_view s) {
-  s = TrimRight(s);
+  s = common::Trimmed(s);
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
@@ -68,7 +64,7 @@ TextPrim Graphics::State::MakeText(PagePoint at, std::string_view text, char jus
                                    double rotation_deg) const {
   TextPrim t;
   t.at = at;
-  t.text = std::string(TrimRight(text));
+  t.text = std::string(common::Trimmed(text));
   t.height = std::min(CharHeight(), 1.0);  // no text taller than the page
   t.stretch = (text_font_height > 0 || size_h <= 0) ? 1.0 : size_w / size_h;
   t.justify = justify_as;

@@ -144,8 +144,6 @@ struct Graphics::State {
   void FreshLineStyles();
 };
 
-/// Trailing blanks removed.
-std::string_view TrimRight(std::string_view s);
 /// Leading and trailing blanks removed.
 std::string_view Trim(std::string_view s);
 /// True when `options` holds the letter (either case).

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "kit/kit_impl.h"
 #include "kit/os.h"
@@ -24,10 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
+/// The text without its trailing blanks, as an owned copy (log fields and
+/// dialog texts outlive the caller's buffer).
+std::string TrimRight(std::string_view s) { return std::string(common::Trimmed(s)); }
 
 /// Hands a result text back: a non-empty target keeps its size.
 void GiveText(std::string& target, std::string_view value) {
@@ -233,6 +233,15 @@ KitOptions KitOptionsFromEnvironment() {
 
 Kit::Kit(const Resources& resources, const KitOptions& options)
     : impl_(std::make_unique<Impl>(resources, options)) {
+  if (options.backend != "qt" && options.backend != "headless") {
+    // A misspelt backend would otherwise open the other one's windows, or
+    // none where a test expects a script to run: the value is named and the
+    // program ends before it shows anything.
+    std::fprintf(stderr, "kit: unknown VASK_KIT value \"%s\": use \"qt\" or \"headless\"\n",
+                 options.backend.c_str());
+    if (!options.exit_process) throw KitExit{kUnknownBackendStatus};
+    std::exit(kUnknownBackendStatus);
+  }
   Impl& k = *impl_;
   k.drives = options.drives;
   if (!options.working_dir.empty()) {

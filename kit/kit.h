@@ -129,7 +129,7 @@ struct KitError {
 
 /// What the kit is told by the platform (normally the environment).
 struct KitOptions {
-  std::string backend = "qt";   // VASK_KIT: "qt" or "headless"
+  std::string backend = "qt";   // VASK_KIT: "qt" or "headless" (anything else ends the program)
   std::string script;           // VASK_KIT_SCRIPT: headless steps file
   std::string log;              // VASK_KIT_LOG: JSON-lines log ("" none)
   std::string drives;           // VASK_DRIVES: folder holding the drive folders
@@ -147,6 +147,10 @@ KitOptions KitOptionsFromEnvironment();
 struct KitExit {
   int status = 0;
 };
+
+/// Exit status of a program whose VASK_KIT names no backend (the kit ends it
+/// before any window, or throws KitExit with it when exit_process is false).
+inline constexpr int kUnknownBackendStatus = 2;
 
 // ---------------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "common/blank_padded.h"
+
 namespace kit {
 
 namespace {
@@ -35,11 +37,7 @@ bool ParseIntegerFormat(std::string_view format, int& w, int& m) {
 
 }  // namespace
 
-int iactuallength(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return static_cast<int>(n);
-}
+int iactuallength(std::string_view text) { return common::TrimmedLength(text); }
 
 void ilowercase(std::string& text) {
   for (char& c : text)

@@ -93,22 +93,28 @@ inline int DaysIn(int month, int year) {
   return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
-/// Writes the scenario file, the annual files, CNC-80.ANN (shared by the
-/// scenarios of a project directory) and the daily series file.
-inline void WriteResults(const ResultSpec& spec) {
+/// The seeded draws of one scenario's results, shared by its files in the
+/// order they are written, so that a seed gives the same numbers every time.
+struct Draws {
+  std::mt19937 rng;
+  std::uniform_real_distribution<float> unit{0.0f, 1.0f};
+  explicit Draws(uint32_t seed) : rng(seed) {}
+  float operator()() { return unit(rng); }
+};
+
+/// Host path of a file in the project directory.
+inline std::string ResultPath(const ResultSpec& spec, const std::string& name) {
+  return (spec.dir / name).string();
+}
+
+/// The scenario file: head, comments, labels, compounds, result-file names.
+inline void WriteScenarioFile(const ResultSpec& spec, const std::vector<std::string>& names) {
   using common::OutList;
   using common::RecordFormat;
-  namespace fs = std::filesystem;
-  std::mt19937 rng(spec.seed * 7919u + static_cast<uint32_t>(spec.scenario));
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   common::UnitTable units;
   Texts texts;
-  const auto path = [&](const std::string& name) { return (spec.dir / name).string(); };
-  const std::vector<std::string> names = ResultFileNames(spec.scenario, spec.nchem);
   const std::string scn = "R" + std::to_string(spec.scenario) + "VASK.SCN";
-
-  // Scenario file.
-  units.Open(23, path(scn), common::OpenMode::kOpenOrCreate);
+  units.Open(23, ResultPath(spec, scn), common::OpenMode::kOpenOrCreate);
   {
     OutList out;
     out << "Number of compounds:" << spec.nchem << spec.start_year << 1.0f << 0.5f << spec.start_month;
@@ -134,31 +140,46 @@ inline void WriteResults(const ResultSpec& spec) {
     label("Compound:           ", spec.compounds[c], c == 0 ? "parent compound" : "metabolite");
   for (const std::string& name : names) units.Write(23, RecordFormat::Parse("(A12)"), OutList() << texts.Pad(name, 12));
   units.Close(23);
+}
 
-  // Annual files: concentration, mass balance per compound; hydrology.
+/// One year of hydrology: precipitation, runoff, evapotranspiration (cm)
+/// and erosion (t/ha).
+using HydroYear = std::array<float, 4>;
+
+inline std::vector<HydroYear> DrawHydrology(const ResultSpec& spec, Draws& unit) {
+  std::vector<HydroYear> hydro(spec.nyears);
+  for (int y = 0; y < spec.nyears; ++y) {
+    const float precip = 60.0f + 40.0f * unit();
+    const float runoff = precip * (0.02f + 0.08f * unit());
+    const float et = precip * (0.45f + 0.2f * unit());
+    const float erosion = runoff * 0.01f * unit();
+    hydro[y] = {precip, runoff, et, erosion};
+  }
+  return hydro;
+}
+
+/// The annual files: concentration and mass balance per compound (the
+/// mass-balance terms share out what was applied), then hydrology.
+inline void WriteAnnualFiles(const ResultSpec& spec, const std::vector<std::string>& names,
+                             const std::vector<HydroYear>& hydro, Draws& unit) {
+  using common::OutList;
+  using common::RecordFormat;
+  common::UnitTable units;
   const RecordFormat conc_fmt = RecordFormat::Parse("(6E12.4)");
   const RecordFormat msb_fmt = RecordFormat::Parse("(13E12.4)");
   const RecordFormat hyd_fmt = RecordFormat::Parse("(4E12.4)");
-  std::vector<std::array<float, 4>> hydro(spec.nyears);
-  for (int y = 0; y < spec.nyears; ++y) {
-    const float precip = 60.0f + 40.0f * unit(rng);
-    const float runoff = precip * (0.02f + 0.08f * unit(rng));
-    const float et = precip * (0.45f + 0.2f * unit(rng));
-    const float erosion = runoff * 0.01f * unit(rng);
-    hydro[y] = {precip, runoff, et, erosion};
-  }
   for (int c = 0; c < spec.nchem; ++c) {
-    units.Open(30, path(names[c]), common::OpenMode::kOpenOrCreate);
-    units.Open(31, path(names[spec.nchem + c]), common::OpenMode::kOpenOrCreate);
+    units.Open(30, ResultPath(spec, names[c]), common::OpenMode::kOpenOrCreate);
+    units.Open(31, ResultPath(spec, names[spec.nchem + c]), common::OpenMode::kOpenOrCreate);
     const float share = c == 0 ? 1.0f : 0.3f / static_cast<float>(c);
     for (int y = 0; y < spec.nyears; ++y) {
       const float applied = c == 0 ? spec.applied_g_ha / 1000.0f : share * 0.4f;  // kg/ha
       const float runoff = applied * 0.01f * hydro[y][1] / 5.0f;
-      const float volat = applied * (c == 0 ? 0.05f * unit(rng) : 0.0f);
-      const float uptake = applied * 0.1f * unit(rng);
-      const float leached = applied * 0.002f * unit(rng) * unit(rng);
+      const float volat = applied * (c == 0 ? 0.05f * unit() : 0.0f);
+      const float uptake = applied * 0.1f * unit();
+      const float leached = applied * 0.002f * unit() * unit();
       const float leached1m = leached * 0.6f;
-      const float erosion = applied * 0.002f * unit(rng);
+      const float erosion = applied * 0.002f * unit();
       const float decayed = std::max(0.0f, applied - runoff - volat - uptake - leached - erosion) * 0.9f;
       const float remaining = applied - runoff - volat - uptake - leached - erosion - decayed;
       const float water = (hydro[y][0] - hydro[y][1] - hydro[y][2]) * 1.0e5f;  // l/ha
@@ -174,12 +195,17 @@ inline void WriteResults(const ResultSpec& spec) {
     units.Close(30);
     units.Close(31);
   }
-  units.Open(32, path(names[2 * spec.nchem]), common::OpenMode::kOpenOrCreate);
+  units.Open(32, ResultPath(spec, names[2 * spec.nchem]), common::OpenMode::kOpenOrCreate);
   for (const auto& h : hydro) units.Write(32, hyd_fmt, OutList() << h[0] << h[1] << h[2] << h[3]);
   units.Close(32);
+}
 
-  // Percentile file: nine records of three groups.
-  units.Open(40, path("CNC-80.ANN"), common::OpenMode::kOpenOrCreate);
+/// The percentile file CNC-80.ANN: a head, then nine records of three groups.
+inline void WritePercentileFile(const ResultSpec& spec, Draws& unit) {
+  using common::OutList;
+  using common::RecordFormat;
+  common::UnitTable units;
+  units.Open(40, ResultPath(spec, "CNC-80.ANN"), common::OpenMode::kOpenOrCreate);
   units.Write(40, RecordFormat::Parse("(A)"), OutList() << "80th percentile concentrations");
   units.Write(40, RecordFormat::Parse("(A)"), OutList() << "synthetic demo values");
   units.Write(40, RecordFormat::Parse("(A14,I2)"), OutList() << "Records:      " << 9);
@@ -191,14 +217,43 @@ inline void WriteResults(const ResultSpec& spec) {
     for (int g = 0; g < 3; ++g) {
       const float base = 0.05f * static_cast<float>(r + 1) / static_cast<float>(g + 1);
       out << "  80th percentile    " << std::string_view(&kCodes[r], 1) << (r + 1) * 2
-          << base << base * (1.0f + unit(rng)) << base * 0.5f;
+          << base << base * (1.0f + unit()) << base * 0.5f;
     }
     units.Write(40, group, out);
   }
   units.Close(40);
+}
 
-  // Daily series file: every day of the simulated years and one more.
-  units.Open(41, path(DailySeriesName(spec.scenario)), common::OpenMode::kOpenOrCreate);
+/// The values of one day of the daily series file: precipitation (mm),
+/// runoff, erosion, flux, then per compound what runoff and sediment carry,
+/// then whether there was a runoff event.
+inline std::array<float, 11> DrawDay(const ResultSpec& spec, int month, Draws& unit) {
+  const float season = 0.5f + 0.5f * std::sin(static_cast<float>(month - 3) * 0.5236f);
+  const bool wet = unit() < 0.25f + 0.2f * season;
+  const float precip = wet ? -std::log(1.0f - unit() * 0.999f) * 4.0f : 0.0f;  // mm
+  const float runoff = precip > 8.0f ? (precip - 8.0f) * 0.3f : 0.0f;
+  const float erosion = runoff * 20.0f * unit();
+  const float flux = unit() < 0.05f ? unit() * 3.0f : 0.0f;
+  std::array<float, 11> v{};
+  v[0] = precip;
+  v[1] = runoff;
+  v[2] = erosion;
+  v[3] = flux;
+  for (int c = 0; c < spec.nchem; ++c) {
+    const float scale = c == 0 ? 1.0f : 0.2f;
+    v[4 + c] = runoff * 0.002f * scale;                  // X: in runoff (g/ha)
+    v[4 + spec.nchem + c] = erosion * 0.0001f * scale;    // Y: in sediment (g/ha)
+  }
+  v[4 + 2 * spec.nchem] = runoff > 0.0f ? 1.0f : 0.0f;  // Z: a runoff event
+  return v;
+}
+
+/// The daily series file: every day of the simulated years and one more.
+inline void WriteDailySeriesFile(const ResultSpec& spec, Draws& unit) {
+  using common::OutList;
+  using common::RecordFormat;
+  common::UnitTable units;
+  units.Open(41, ResultPath(spec, DailySeriesName(spec.scenario)), common::OpenMode::kOpenOrCreate);
   for (int r = 0; r < 3; ++r)
     units.Write(41, RecordFormat::Parse("(A)"), OutList() << "daily series of the demo scenario");
   const RecordFormat day_fmt = RecordFormat::Parse("(A10,I4,1X,I2,1X,I2,10X,11E14.4)");
@@ -206,23 +261,7 @@ inline void WriteResults(const ResultSpec& spec) {
   for (int year = spec.start_year; year <= spec.start_year + spec.nyears; ++year) {
     for (int month = 1; month <= 12; ++month) {
       for (int day = 1; day <= DaysIn(month, year); ++day) {
-        const float season = 0.5f + 0.5f * std::sin(static_cast<float>(month - 3) * 0.5236f);
-        const bool wet = unit(rng) < 0.25f + 0.2f * season;
-        const float precip = wet ? -std::log(1.0f - unit(rng) * 0.999f) * 4.0f : 0.0f;  // mm
-        const float runoff = precip > 8.0f ? (precip - 8.0f) * 0.3f : 0.0f;
-        const float erosion = runoff * 20.0f * unit(rng);
-        const float flux = unit(rng) < 0.05f ? unit(rng) * 3.0f : 0.0f;
-        std::array<float, 11> v{};
-        v[0] = precip;
-        v[1] = runoff;
-        v[2] = erosion;
-        v[3] = flux;
-        for (int c = 0; c < spec.nchem; ++c) {
-          const float scale = c == 0 ? 1.0f : 0.2f;
-          v[4 + c] = runoff * 0.002f * scale;                  // X: in runoff (g/ha)
-          v[4 + spec.nchem + c] = erosion * 0.0001f * scale;    // Y: in sediment (g/ha)
-        }
-        v[4 + 2 * spec.nchem] = runoff > 0.0f ? 1.0f : 0.0f;  // Z: a runoff event
+        const std::array<float, 11> v = DrawDay(spec, month, unit);
         OutList out;
         out << "  DAY     " << year << month << day;
         out.Section(v.data(), values);
@@ -231,6 +270,18 @@ inline void WriteResults(const ResultSpec& spec) {
     }
   }
   units.Close(41);
+}
+
+/// Writes the scenario file, the annual files, CNC-80.ANN (shared by the
+/// scenarios of a project directory) and the daily series file.
+inline void WriteResults(const ResultSpec& spec) {
+  Draws unit(spec.seed * 7919u + static_cast<uint32_t>(spec.scenario));
+  const std::vector<std::string> names = ResultFileNames(spec.scenario, spec.nchem);
+  WriteScenarioFile(spec, names);
+  const std::vector<HydroYear> hydro = DrawHydrology(spec, unit);
+  WriteAnnualFiles(spec, names, hydro, unit);
+  WritePercentileFile(spec, unit);
+  WriteDailySeriesFile(spec, unit);
 }
 
 }  // namespace demo

@@ -53,10 +53,7 @@ const char* kScenarioNames[4] = {"Chate", "Hambu", "Piace", "Sevil"};
 
 void WriteText(const fs::path& path, const std::vector<std::string>& records) {
   fs::create_directories(path.parent_path());
-  common::UnitTable units;
-  units.Open(10, path.string(), common::OpenMode::kOpenOrCreate);
-  for (const std::string& r : records) units.Write(10, RecordFormat::Parse("(A)"), OutList() << r);
-  units.Close(10);
+  demo::WriteRecords(path, records);
 }
 
 // Twenty years of daily weather from 1 January 1975: a wet/dry chain whose
@@ -305,10 +302,8 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
+/// Reads the command line into `opt`; false when it is not a valid one.
+bool ParseOptions(int argc, char** argv, Options& opt) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--seed" && i + 1 < argc) opt.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
@@ -316,77 +311,114 @@ int main(int argc, char** argv) {
     else if (arg == "--with-results") opt.with_results = true;
     else if (arg == "--bin" && i + 1 < argc) opt.bin = argv[++i];
     else if (!arg.empty() && arg[0] != '-' && opt.dir.empty()) opt.dir = arg;
-    else return Usage();
+    else return false;
   }
-  if (opt.dir.empty() || (opt.years != 20 && opt.years != 40 && opt.years != 60)) return Usage();
+  if (opt.dir.empty() || (opt.years != 20 && opt.years != 40 && opt.years != 60)) return false;
   opt.dir = fs::absolute(opt.dir);
   if (opt.bin.empty()) opt.bin = SelfDir().parent_path();
+  return true;
+}
 
-  const fs::path c = opt.dir / "C";
-  const fs::path vask = c / "BLENK" / "VASK";
-  WriteText(c / "LUM" / "noxt.ini", {"C:", "C:"});
-  WriteText(vask / "STARTDIR.INI", {"Unset"});
-  WriteText(vask / "versionnum.dat", {"VASK Tools 1.0 demo"});
-  WriteText(vask / "CURDIR.INI", {"Unset"});
+/// The folders of a demo installation.
+struct Layout {
+  fs::path c;     // drive C
+  fs::path vask;  // C:\BLENK\VASK
+  fs::path druv;  // C:\BLENK\VASK\DRUV
+};
 
-  const fs::path druv = vask / "DRUV";
-  fs::create_directories(druv);
-  WriteCropTable(druv / "PLCROP.DAT");
-  WriteScenarioTables(druv / "SCEN.DAT", druv / "LAY-ALL.DAT");
-  WriteChemicals(druv / "CHMNUM.DAT", druv / "CHMDAT.DAT");
-  for (int s = 0; s < 4; ++s) WriteMetFile(vask / "MET" / kMetFiles[s], s + 1, s % 2 == 1, opt.seed);
+/// The installation drive, the start and current project (none yet) and the
+/// version text.
+void WriteSettings(const Layout& at) {
+  WriteText(at.c / "LUM" / "noxt.ini", {"C:", "C:"});
+  WriteText(at.vask / "STARTDIR.INI", {"Unset"});
+  WriteText(at.vask / "versionnum.dat", {"VASK Tools 1.0 demo"});
+  WriteText(at.vask / "CURDIR.INI", {"Unset"});
+}
 
+/// The crop, scenario, layer and chemical tables, and the weather files.
+void WriteTables(const Layout& at, uint32_t seed) {
+  fs::create_directories(at.druv);
+  WriteCropTable(at.druv / "PLCROP.DAT");
+  WriteScenarioTables(at.druv / "SCEN.DAT", at.druv / "LAY-ALL.DAT");
+  WriteChemicals(at.druv / "CHMNUM.DAT", at.druv / "CHMDAT.DAT");
+  for (int s = 0; s < 4; ++s) WriteMetFile(at.vask / "MET" / kMetFiles[s], s + 1, s % 2 == 1, seed);
+}
+
+/// The BLENK projects: one VASK.VSK per crop folder, and the list VASK.PRJ.
+void WriteProjects(const Layout& at) {
   std::vector<std::string> prj;
   for (const Project& p : Projects()) {
     const std::string location = "C:\\BLENKPROJECTS\\" + p.folder;
     prj.push_back(common::BlankPadded(p.name, 20) + common::BlankPadded(location, 80) +
                   common::BlankPadded(p.created, 17));
     for (const Project::Crop& crop : p.crops)
-      WriteVsk(c / "BLENKPROJECTS" / p.folder / "VASK" / crop.folder / "VASK.VSK", p, crop);
+      WriteVsk(at.c / "BLENKPROJECTS" / p.folder / "VASK" / crop.folder / "VASK.VSK", p, crop);
   }
   // A project BLENK lists whose location has no VASK folder: not offered.
   prj.push_back(common::BlankPadded("Old trial", 20) +
                 common::BlankPadded("C:\\BLENKPROJECTS\\Missing", 80) +
                 common::BlankPadded("2025-01-10 08:00", 17));
-  WriteText(vask / "VASK.PRJ", prj);
+  WriteText(at.vask / "VASK.PRJ", prj);
+}
 
-  // The outside programs: stand-ins, and the real grapher.
+/// The outside programs: stand-ins, and the real grapher. False (with a
+/// message) when they are not built.
+bool InstallPrograms(const Options& opt, const Layout& at) {
   const fs::path standin = opt.bin / "tools" / "standin";
   const fs::path k5m = opt.bin / "PELLIX" / "k5m";
   if (!fs::exists(standin) || !fs::exists(k5m)) {
     std::fprintf(stderr, "mkdemo: %s or %s is missing; build them first\n", standin.c_str(),
                  k5m.c_str());
-    return 1;
+    return false;
   }
-  Install(standin, druv / "DRUV.exe");
-  Install(standin, druv / "ZALP.exe");
-  Install(standin, vask / "progs" / "HUNEX.exe");
-  Install(standin, c / "TORVEN" / "K5M" / "WRITE.EXE");
-  Install(k5m, vask / "K5M" / "K5M.exe");
-  WriteText(vask / "progs" / "hunex.cfg", {std::to_string(opt.years), std::to_string(opt.seed)});
+  Install(standin, at.druv / "DRUV.exe");
+  Install(standin, at.druv / "ZALP.exe");
+  Install(standin, at.vask / "progs" / "HUNEX.exe");
+  Install(standin, at.c / "TORVEN" / "K5M" / "WRITE.EXE");
+  Install(k5m, at.vask / "K5M" / "K5M.exe");
+  WriteText(at.vask / "progs" / "hunex.cfg", {std::to_string(opt.years), std::to_string(opt.seed)});
+  return true;
+}
 
-  if (opt.with_results) {
-    // The crop folder itself, spelled as it stands, so the crop list shows
-    // it once and the import adopts the folder that holds the results.
-    const fs::path project = c / "BLENKPROJECTS" / "Alpha" / "VASK" / "Maize";
-    fs::create_directories(project);
-    // The scenario flags are all the grapher reads of the parameter file.
-    WriteText(project / "MASTER.WQX",
-              {"Project File Created: 2026-12-14,  12: 0: 0", "", "", "  ",
-               "CROP           : 9 1", "SCENARIO       : 1111"});
-    for (int s = 1; s <= 4; ++s) {
-      demo::ResultSpec spec;
-      spec.dir = project;
-      spec.scenario = s;
-      spec.nchem = 3;
-      spec.nyears = opt.years;
-      spec.compounds = {"Gammafos", "Gamma-OH", "Gamma diacid"};
-      spec.seed = opt.seed;
-      demo::WriteResults(spec);
-    }
-    WriteText(vask / "CURDIR.INI",
-              {common::BlankPadded("C:\\BLENKPROJECTS\\Alpha\\vask\\maize", 120), "VASK Tools 1.0 demo"});
+/// Model results in the first project's Maize crop folder, made the current
+/// project, so that the grapher can start at once.
+void WriteCurrentProjectResults(const Options& opt, const Layout& at) {
+  // The crop folder itself, spelled as it stands, so the crop list shows
+  // it once and the import adopts the folder that holds the results.
+  const fs::path project = at.c / "BLENKPROJECTS" / "Alpha" / "VASK" / "Maize";
+  fs::create_directories(project);
+  // The scenario flags are all the grapher reads of the parameter file.
+  WriteText(project / "MASTER.WQX",
+            {"Project File Created: 2026-12-14,  12: 0: 0", "", "", "  ",
+             "CROP           : 9 1", "SCENARIO       : 1111"});
+  for (int s = 1; s <= 4; ++s) {
+    demo::ResultSpec spec;
+    spec.dir = project;
+    spec.scenario = s;
+    spec.nchem = 3;
+    spec.nyears = opt.years;
+    spec.compounds = {"Gammafos", "Gamma-OH", "Gamma diacid"};
+    spec.seed = opt.seed;
+    demo::WriteResults(spec);
   }
+  WriteText(at.vask / "CURDIR.INI",
+            {common::BlankPadded("C:\\BLENKPROJECTS\\Alpha\\vask\\maize", 120), "VASK Tools 1.0 demo"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!ParseOptions(argc, argv, opt)) return Usage();
+  Layout at;
+  at.c = opt.dir / "C";
+  at.vask = at.c / "BLENK" / "VASK";
+  at.druv = at.vask / "DRUV";
+  WriteSettings(at);
+  WriteTables(at, opt.seed);
+  WriteProjects(at);
+  if (!InstallPrograms(opt, at)) return 1;
+  if (opt.with_results) WriteCurrentProjectResults(opt, at);
   std::printf("demo installation written to %s\n", opt.dir.c_str());
   return 0;
 }
