@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,7 +219,10 @@ bool IsTempNameOf(const std::string& temp, const std::string& target) {
 
 /// Removes the layer's named new files in `folder` (of the target named
 /// `base` only, when given) whose writer is no longer running: a kill
-/// between the link and the rename of a single file leaves one behind.
+/// between the link and the rename of a single file leaves one behind. A
+/// writer holds a lock on its new file while it lives (see CreateTemp), so a
+/// file whose lock can be taken has no writer; a process number could
+/// already belong to another process.
 void RemoveStaleTemps(const std::string& folder, const std::string& base) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
@@ -228,17 +231,17 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base) {
     const std::string name = e->d_name;
     if (name.size() <= kTempSuffix.size() + 2 || name[0] != '.' || !name.ends_with(kTempSuffix)) continue;
     if (!base.empty() && !name.starts_with(prefix + ".")) continue;
-    // ".<name>.<process>-<count>.tmp": the process is the text after the last
-    // dot before the count.
+    // ".<name>.<process>-<count>.tmp": digits, a dash and digits before the suffix.
     const std::string stem = name.substr(0, name.size() - kTempSuffix.size());
     const size_t dash = stem.rfind('-');
     const size_t dot = stem.rfind('.', dash);
     if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) continue;
     const std::string pid_text = stem.substr(dot + 1, dash - dot - 1);
     if (pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(pid_text));
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    const int fd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    ::close(fd);
   }
   ::closedir(dir);
 }
@@ -249,11 +252,20 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base) {
 int CreateTemp(const std::string& target, std::string& named) {
   named.clear();
   if (Injected(FaultPoint::kCreate)) return -1;
+  // The writer's lock tells a later run that the file still has a writer
+  // once it has a name (RemoveStaleTemps).
   int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS)) return fd;
+  if (fd >= 0) {
+    ::flock(fd, LOCK_EX);
+    return fd;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) return fd;
   const std::string name = TempName(target);
   fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) named = name;
+  if (fd >= 0) {
+    ::flock(fd, LOCK_EX);
+    named = name;
+  }
   return fd;
 }
 
