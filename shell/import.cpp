@@ -13,6 +13,7 @@
 #include "shell/intmet.h"
 #include "shell/master_wqx.h"
 #include "shell/project_select.h"
+#include "shell/resources.h"
 #include "shell/shell_state.h"
 #include "shell/torven.h"
 
@@ -24,7 +25,6 @@ using common::InList;
 using common::IoStatus;
 using common::RecordFormat;
 
-constexpr int kMainDialog = 101;
 constexpr const char* kNotImported = "  The project was not imported.";
 
 // The record layouts of VASK.VSK and of CURDIR.INI after an import.
@@ -441,7 +441,7 @@ void OnImportOk(ShellState& state) {
   }
 
   Warn(state, "Warning", "No crop available, please return to BLENK and create files.");
-  if (kit.winfodialog(4) == 1) ShutDown(state);
+  if (kit.winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) ShutDown(state);
 }
 
 }  // namespace shell
