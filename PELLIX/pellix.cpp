@@ -70,7 +70,7 @@ void ReadScenarioFlags(GrapherState& st) {
 
 void TrimScenarioMenu(GrapherState& st) {
   for (int i = 1; i <= 4; ++i) {
-    if (st.scenflags[i - 1] == 0) st.kit->WMenuItemDelete(ID_SCENARIO_MENU + i);
+    if (st.scenflags[i - 1] == 0) st.kit->WMenuItemDelete(ID_SCENARIO_R1 + i - 1);
   }
 }
 
@@ -137,10 +137,10 @@ void HandleMenu(GrapherState& st, int id) {
     case ID_GRAPHS_HYDROLOGY: pghyd2(st); break;
     case ID_PRINT: DrawOnDevice(st, 2); break;
     case ID_DOS_TABLES: DosTables(st); break;
-    case 40034: ChooseScenario(st, "R1"); break;
-    case 40035: ChooseScenario(st, "R2"); break;
-    case 40036: ChooseScenario(st, "R3"); break;
-    case 40037: ChooseScenario(st, "R4"); break;
+    case ID_SCENARIO_R1: ChooseScenario(st, "R1"); break;
+    case ID_SCENARIO_R2: ChooseScenario(st, "R2"); break;
+    case ID_SCENARIO_R3: ChooseScenario(st, "R3"); break;
+    case ID_SCENARIO_R4: ChooseScenario(st, "R4"); break;
     default: break;
   }
 }

@@ -9,7 +9,10 @@ kit::MenuResource Menu30001() {
   menu.id = IDR_MENU1;
   menu.entries = {
       {"&Scenario", ID_SCENARIO_MENU,
-       {{"R1", 40034, {}}, {"R2", 40035, {}}, {"R3", 40036, {}}, {"R4", 40037, {}}}},
+       {{"R1", ID_SCENARIO_R1, {}},
+        {"R2", ID_SCENARIO_R2, {}},
+        {"R3", ID_SCENARIO_R3, {}},
+        {"R4", ID_SCENARIO_R4, {}}}},
       {"&Graphs", ID_GRAPHS_MENU,
        {{"Mass Balance", ID_GRAPHS_MASS_BALANCE, {}},
         {"Hydrology Summary", ID_GRAPHS_HYDROLOGY, {}},

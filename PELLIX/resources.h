@@ -24,7 +24,9 @@ inline constexpr int ID_GRAPHS_MASS_BALANCE = 40021;
 inline constexpr int ID_GRAPHS_HYDROLOGY = 40023;
 inline constexpr int ID_PRINT = 40024;
 inline constexpr int ID_DOS_TABLES = 40026;
-inline constexpr int ID_SCENARIO_R1 = 40034;  // R2..R4 follow: 40035..40037
+inline constexpr int ID_SCENARIO_R1 = 40034;  // R1..R4 are consecutive
+inline constexpr int ID_SCENARIO_R2 = 40035;
+inline constexpr int ID_SCENARIO_R3 = 40036;
 inline constexpr int ID_SCENARIO_R4 = 40037;
 
 // Dialog 101, Select Chemical.

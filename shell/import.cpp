@@ -13,6 +13,7 @@
 #include "shell/intmet.h"
 #include "shell/master_wqx.h"
 #include "shell/project_select.h"
+#include "shell/resources.h"
 #include "shell/shell_state.h"
 #include "shell/torven.h"
 
@@ -24,7 +25,6 @@ using common::InList;
 using common::IoStatus;
 using common::RecordFormat;
 
-constexpr int kMainDialog = 101;
 constexpr const char* kNotImported = "  The project was not imported.";
 
 // The record layouts of VASK.VSK and of CURDIR.INI after an import.
@@ -271,8 +271,10 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   }
   std::string project_dir = common::BlankPadded(crop_folder, kProjectDirLength);
 
-  // 2-12. Everything is read and checked before anything is written; a
-  // refusal leaves the program's records as they were.
+  // Read VASK.VSK, check its values, look up the chemical and the crop, and
+  // work out the schedule, all into copies: everything is read and checked
+  // before anything is written, so a refusal leaves the program's records as
+  // they were.
   VskFile vsk;
   if (auto error = ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk)) {
     Warn(state, error->title, error->message);
@@ -330,8 +332,9 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   WriteImportedCurdir(state, project_dir);
   state.units.CheckReplaceable(kMasterUnit, MasterPath(project_dir));
 
-  // 13. The timing rules, in the crop folder or in its new step4 folder. The
-  // new folder and the debug lines stay only when the rules accept the project.
+  // Run the timing rules over the met files, in the crop folder or in its new
+  // step4 folder. The new folder and the debug lines stay only when the rules
+  // accept the project.
   if (step == 1 || step == 2) {
     std::vector<std::pair<std::string, int32_t>> debug_lines;
     const DebugSink collect = [&debug_lines](std::string_view label, int32_t value) {
@@ -362,14 +365,14 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
     PutProjectDir(state, project_dir);
   }
 
-  // 14. CURDIR.INI with the first 100 characters of the project directory
-  // was written above, ahead of the rules.
+  // CURDIR.INI, with the first 100 characters of the project directory, was
+  // written above, ahead of the rules.
 
-  // 15. The imported directory that the caller adopts.
+  // Hand the caller the imported directory to adopt.
   state.imported.imported_dir = common::BlankPadded(project_dir, kImportedDirLength);
 
-  // 16. MASTER.WQX in the project directory as it stands (not cut); then the
-  // three files take their places together.
+  // Write MASTER.WQX in the project directory as it stands (not cut); then
+  // the three files take their places together.
   WriteMaster(state.units, MasterPath(project_dir), ImportMasterData(state), MasterLayout::kImport);
   state.units.Commit();
   return true;
@@ -438,7 +441,7 @@ void OnImportOk(ShellState& state) {
   }
 
   Warn(state, "Warning", "No crop available, please return to BLENK and create files.");
-  if (kit.winfodialog(4) == 1) ShutDown(state);
+  if (kit.winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) ShutDown(state);
 }
 
 }  // namespace shell

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/resources.h"
+
 namespace common {
 class UnitTable;
 }
@@ -18,15 +20,8 @@ namespace shell {
 
 struct ShellState;
 
-/// Dialog 108 and its controls.
-inline constexpr int kProjectDialog = 108;
-inline constexpr int kProjectList = 1027;      // drop-down list of kept project names
-inline constexpr int kCropList = 1026;         // drop-down list of crop folders
-inline constexpr int kProjectLocation = 1014;  // read-only text field
-inline constexpr int kProjectCreated = 1015;   // read-only text field
-inline constexpr int kProjectIndexField = 1020;
-inline constexpr int kStep3Radio = 1029;
-inline constexpr int kStep4Radio = 1030;
+/// Dialog 108 (its controls are in shell/resources.h).
+inline constexpr int kProjectDialog = kImportDialog;
 
 /// Most projects read from VASK.PRJ.
 inline constexpr int kMaxProjects = 2500;

@@ -43,6 +43,15 @@ inline constexpr int kScenarioRowField = 1020;
 inline constexpr int kScenarioRecall = 1004;
 inline constexpr int kScenarioMaintain = 1002;
 
+/// Dialog 108.
+inline constexpr int kProjectList = 1027;      // drop-down list of kept project names
+inline constexpr int kCropList = 1026;         // drop-down list of crop folders
+inline constexpr int kProjectLocation = 1014;  // read-only text field
+inline constexpr int kProjectCreated = 1015;   // read-only text field
+inline constexpr int kProjectIndexField = 1020;
+inline constexpr int kStep3Radio = 1029;
+inline constexpr int kStep4Radio = 1030;
+
 /// Pictures.
 inline constexpr int kIconSimulation = 1002;
 inline constexpr int kIconGrapher = 1005;

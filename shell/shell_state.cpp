@@ -1,6 +1,7 @@
 #include "shell/shell_state.h"
 
 #include "common/blank_padded.h"
+#include "shell/resources.h"
 
 namespace shell {
 
@@ -9,7 +10,7 @@ bool IsUnset(std::string_view project_dir) {
 }
 
 void PutProjectDir(ShellState& state, std::string_view project_dir) {
-  state.kit.WDialogPutString(1014, common::Trimmed(project_dir));
+  state.kit.WDialogPutString(kMainProjectDir, common::Trimmed(project_dir));
 }
 
 std::string InstallPath(const ShellState& state, std::string_view suffix) {
