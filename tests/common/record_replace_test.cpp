@@ -22,23 +22,15 @@
 
 #include "common/record_file.h"
 #include "scratch_mount.h"
+#include "tests/support/test_support.h"
 
 namespace common {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using vask_test::ReadFile;
+using vask_test::WriteFile;
 
 std::set<std::string> Entries(const fs::path& dir) {
   std::set<std::string> names;
@@ -110,7 +102,7 @@ TEST_P(ReplaceFaultTest, OldFileStaysWholeAndTheMessageSaysWhy) {
   const FaultCase& c = GetParam();
   const std::string path = P(c.direct ? "SCENMAN.DAT" : "MASTER.WQX");
   const std::string old = c.direct ? std::string(30, 'o') : Lines('o', 5);
-  Spit(path, old);
+  WriteFile(path, old);
   UnitTable units;
   units.SetSync(true);
   InjectFault(c.point, c.error);
@@ -127,7 +119,7 @@ TEST_P(ReplaceFaultTest, OldFileStaysWholeAndTheMessageSaysWhy) {
   } catch (const Fatal& e) {
     EXPECT_EQ(std::string(e.what()), std::string(c.condition) + " on unit 50\nFile: " + path + "\nReason: " + c.reason);
   }
-  EXPECT_EQ(Slurp(path), old);
+  EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(Entries(dir_), std::set<std::string>{fs::path(path).filename().string()});
 }
 
@@ -157,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   const std::string path = P("JOV.TXT");
-  Spit(path, Lines('o', 3));
+  WriteFile(path, Lines('o', 3));
   UnitTable units;
   units.Open(12, path, OpenMode::kOpenOrCreate);
   InjectFault(FaultPoint::kCreate, ENOSPC);
@@ -166,7 +158,7 @@ TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   EXPECT_EQ(units.last_reason(), "the disk is full");
   EXPECT_EQ(units.Write(12, kA, OutList() << "y", Branch::kError), IoStatus::kError);
   EXPECT_EQ(units.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
-  EXPECT_EQ(Slurp(path), Lines('o', 3));
+  EXPECT_EQ(ReadFile(path), Lines('o', 3));
   // The same after records were written out: the close saves nothing.
   units.Open(12, path, OpenMode::kOpenOrCreate);
   InjectFault(FaultPoint::kWrite, EIO);
@@ -176,13 +168,13 @@ TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   EXPECT_FALSE(fails.empty());
   EXPECT_EQ(units.last_reason(), "an input/output error");
   EXPECT_EQ(units.Close(12, CloseMode::kKeep, Branch::kError), IoStatus::kError);
-  EXPECT_EQ(Slurp(path), Lines('o', 3));
+  EXPECT_EQ(ReadFile(path), Lines('o', 3));
   EXPECT_EQ(Entries(dir_), std::set<std::string>{"JOV.TXT"});
 }
 
 TEST_F(ReplaceTest, ReadOnlyFileFailsAtItsFirstWrite) {
   const std::string path = P("CURDIR.INI");
-  Spit(path, "old\r\n");
+  WriteFile(path, "old\r\n");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   UnitTable units;
   ASSERT_EQ(units.Open(12, path, OpenMode::kMustExist), IoStatus::kOk);
@@ -194,12 +186,12 @@ TEST_F(ReplaceTest, ReadOnlyFileFailsAtItsFirstWrite) {
   } catch (const Fatal& e) {
     EXPECT_EQ(std::string(e.what()), "Write failure on unit 12\nFile: " + path + "\nReason: the file is read-only");
   }
-  EXPECT_EQ(Slurp(path), "old\r\n");
+  EXPECT_EQ(ReadFile(path), "old\r\n");
 }
 
 TEST_F(ReplaceTest, NewFileKeepsTheModeAndReplacesWhatALinkPointsTo) {
   const std::string path = P("MASTER.WQX");
-  Spit(path, Lines('o', 3));
+  WriteFile(path, Lines('o', 3));
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(path, P("link.wqx"));
   UnitTable units;
@@ -207,7 +199,7 @@ TEST_F(ReplaceTest, NewFileKeepsTheModeAndReplacesWhatALinkPointsTo) {
   units.Write(12, kA, OutList() << "new");
   units.Close(12);
   EXPECT_TRUE(fs::is_symlink(P("link.wqx")));
-  EXPECT_EQ(Slurp(path), "new\r\n");
+  EXPECT_EQ(ReadFile(path), "new\r\n");
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"MASTER.WQX", "link.wqx"}));
@@ -218,7 +210,7 @@ TEST_F(ReplaceTest, ReadsOfTheUnitSeeWhatWasWritten) {
   // beyond the end is preceded by blank records, and the old file stays
   // until the close.
   const std::string path = P("SCENMAN.DAT");
-  Spit(path, "aaaaa");
+  WriteFile(path, "aaaaa");
   UnitTable units;
   units.OpenDirect(15, path, OpenMode::kOpenOrCreate, 5);
   units.WriteRecord(15, 3, kA, OutList() << "ccccc");
@@ -227,18 +219,18 @@ TEST_F(ReplaceTest, ReadsOfTheUnitSeeWhatWasWritten) {
   EXPECT_EQ(r, "ccccc");
   units.ReadRecord(15, 1, kA, InList() >> r);
   EXPECT_EQ(r, "aaaaa");
-  EXPECT_EQ(Slurp(path), "aaaaa");
+  EXPECT_EQ(ReadFile(path), "aaaaa");
   units.Close(15);
-  EXPECT_EQ(Slurp(path), "aaaaa     ccccc");
+  EXPECT_EQ(ReadFile(path), "aaaaa     ccccc");
   // A text file read after its write, without a rewind, is at its end.
-  Spit(P("t.txt"), "1\r\n2\r\n3\r\n");
+  WriteFile(P("t.txt"), "1\r\n2\r\n3\r\n");
   units.Open(16, P("t.txt"), OpenMode::kMustExist);
   units.Write(16, kA, OutList() << "x");
   EXPECT_EQ(units.Read(16, kA, InList() >> r, Branch::kEnd), IoStatus::kEndOfFile);
   units.Rewind(16);
   units.Read(16, kA, InList() >> r);
   EXPECT_EQ(r, "x    ");
-  EXPECT_EQ(Slurp(P("t.txt")), "x\r\n");
+  EXPECT_EQ(ReadFile(P("t.txt")), "x\r\n");
 }
 
 // --- real faults ------------------------------------------------------------------
@@ -248,7 +240,7 @@ TEST_F(ReplaceTest, RealFullDiskLeavesTheOldFile) {
   if (!disk.ok()) GTEST_SKIP() << disk.why();
   const std::string path = (disk.folder() / "MASTER.WQX").string();
   const std::string old = Lines('o', 80);  // 3,360 bytes
-  Spit(path, old);
+  WriteFile(path, old);
   UnitTable units;
   units.SetSync(true);
   try {
@@ -260,20 +252,20 @@ TEST_F(ReplaceTest, RealFullDiskLeavesTheOldFile) {
     const std::string m = e.what();
     EXPECT_NE(m.find("File: " + path + "\nReason: the disk is full"), std::string::npos) << m;
   }
-  EXPECT_EQ(Slurp(path), old);
+  EXPECT_EQ(ReadFile(path), old);
   EXPECT_EQ(Entries(disk.folder()), std::set<std::string>{"MASTER.WQX"});
   // There is room again for a file that fits.
   units.Open(50, path, OpenMode::kOpenOrCreate);
   WriteLines(units, 50, Lines('m', 100));
   units.Close(50);
-  EXPECT_EQ(Slurp(path), Lines('m', 100));
+  EXPECT_EQ(ReadFile(path), Lines('m', 100));
 }
 
 TEST_F(ReplaceTest, RealReadOnlyFolderFailsAtTheFirstWrite) {
   vask_test::ScratchMount disk(dir_ / "ro", "1m");
   if (!disk.ok()) GTEST_SKIP() << disk.why();
   const std::string path = (disk.folder() / "CURDIR.INI").string();
-  Spit(path, "old\r\n");
+  WriteFile(path, "old\r\n");
   ASSERT_TRUE(disk.SetReadOnly(true));
   UnitTable units;
   ASSERT_EQ(units.Open(12, path, OpenMode::kOpenOrCreate), IoStatus::kOk);  // read-only: still readable
@@ -287,7 +279,7 @@ TEST_F(ReplaceTest, RealReadOnlyFolderFailsAtTheFirstWrite) {
   EXPECT_EQ(units.Open(13, missing, OpenMode::kOpenOrCreate, Branch::kError), IoStatus::kError);
   EXPECT_EQ(units.last_condition(), Condition::kCannotOpen);
   EXPECT_EQ(units.last_reason(), "the folder is read-only");
-  EXPECT_EQ(Slurp(path), "old\r\n");
+  EXPECT_EQ(ReadFile(path), "old\r\n");
 }
 
 // A child that rewrites `path` with `a` and `b` in turn, for ever.
@@ -305,7 +297,7 @@ pid_t StartRewriter(const std::string& path, const std::string& a, const std::st
 TEST_F(ReplaceTest, AKilledWriterLeavesTheOldFileOrTheNewOne) {
   const std::string path = P("CURDIR.INI");
   const std::string a = Lines('a', 30), b = Lines('b', 700);
-  Spit(path, a);
+  WriteFile(path, a);
   std::mt19937 random(18);
   std::uniform_int_distribution<int> wait_us(0, 3000);
   for (int round = 0; round < 60; ++round) {
@@ -314,7 +306,7 @@ TEST_F(ReplaceTest, AKilledWriterLeavesTheOldFileOrTheNewOne) {
     ::usleep(static_cast<useconds_t>(wait_us(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    const std::string now = Slurp(path);
+    const std::string now = ReadFile(path);
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     // A kill between the link and the rename leaves the new file under its
     // temporary name; the next write of the file removes it.
@@ -331,11 +323,11 @@ TEST_F(ReplaceTest, TwoWritersNeverTearTheFile) {
   // one writer's file whole.
   const std::string path = P("CURDIR.INI");
   const std::string a = Lines('a', 2, 100), b = Lines('b', 300, 100);
-  Spit(path, a);
+  WriteFile(path, a);
   const pid_t one = StartRewriter(path, a, b);
   const pid_t two = StartRewriter(path, b, a);
   for (int i = 0; i < 2000; ++i) {
-    const std::string now = Slurp(path);
+    const std::string now = ReadFile(path);
     if (now != a && now != b) {
       ADD_FAILURE() << "torn file of " << now.size() << " bytes";
       break;
@@ -353,8 +345,8 @@ class CommitTest : public ReplaceTest {
  protected:
   void SetUp() override {
     ReplaceTest::SetUp();
-    Spit(P("JOV.TXT"), Lines('j', 4));
-    Spit(P("MASTER.WQX"), Lines('m', 6));
+    WriteFile(P("JOV.TXT"), Lines('j', 4));
+    WriteFile(P("MASTER.WQX"), Lines('m', 6));
     journal_ = P(std::string(kCommitJournalName));
   }
   // Writes the new versions of both files in a group and commits.
@@ -367,8 +359,8 @@ class CommitTest : public ReplaceTest {
     WriteLines(units, 50, Lines('M', 400));
     units.Close(50);
   }
-  bool AllOld() { return Slurp(P("JOV.TXT")) == Lines('j', 4) && Slurp(P("MASTER.WQX")) == Lines('m', 6); }
-  bool AllNew() { return Slurp(P("JOV.TXT")) == Lines('J', 9) && Slurp(P("MASTER.WQX")) == Lines('M', 400); }
+  bool AllOld() { return ReadFile(P("JOV.TXT")) == Lines('j', 4) && ReadFile(P("MASTER.WQX")) == Lines('m', 6); }
+  bool AllNew() { return ReadFile(P("JOV.TXT")) == Lines('J', 9) && ReadFile(P("MASTER.WQX")) == Lines('M', 400); }
 
   std::string journal_;
 };
@@ -473,8 +465,8 @@ TEST_F(CommitTest, AKilledCommitIsCompletedOrUndoneByTheNextStart) {
   std::uniform_int_distribution<long> wait_us(0, whole.count() * 5 / 4);
   int seen_new = 0;
   for (int round = 0; round < 60; ++round) {
-    Spit(P("JOV.TXT"), Lines('j', 4));
-    Spit(P("MASTER.WQX"), Lines('m', 6));
+    WriteFile(P("JOV.TXT"), Lines('j', 4));
+    WriteFile(P("MASTER.WQX"), Lines('m', 6));
     const pid_t pid = start();
     ASSERT_GE(pid, 0);
     ::usleep(static_cast<useconds_t>(wait_us(random)));
@@ -490,14 +482,14 @@ TEST_F(CommitTest, AKilledCommitIsCompletedOrUndoneByTheNextStart) {
 
 TEST_F(CommitTest, RecoveryActsOnlyOnTheLayersOwnNewFiles) {
   // A journal naming other files (damaged, or not ours) never renames them.
-  Spit(P("other.txt"), "other");
-  Spit(journal_, "NOXT commit journal 1\ncommit\n" + std::to_string(P("other.txt").size()) + " " + P("other.txt") +
+  WriteFile(P("other.txt"), "other");
+  WriteFile(journal_, "NOXT commit journal 1\ncommit\n" + std::to_string(P("other.txt").size()) + " " + P("other.txt") +
                      "\n" + std::to_string(P("JOV.TXT").size()) + " " + P("JOV.TXT") + "\n");
   RecoverCommit(journal_);
-  EXPECT_EQ(Slurp(P("other.txt")), "other");
+  EXPECT_EQ(ReadFile(P("other.txt")), "other");
   EXPECT_TRUE(AllOld());
   EXPECT_FALSE(fs::exists(journal_));
-  Spit(journal_, "garbage");
+  WriteFile(journal_, "garbage");
   RecoverCommit(journal_);
   EXPECT_FALSE(fs::exists(journal_));
   EXPECT_TRUE(AllOld());
@@ -526,7 +518,7 @@ TEST_F(ReplaceTest, ARecordLongerThanAnyLayoutIsAnErrorReadInBoundedMemory) {
   }
   // A long record within the bound still reads whole.
   const std::string part(100000, 'q');  // the widest field a layout has
-  Spit(P("long.txt"), part + part + part + "\r\nend\r\n");
+  WriteFile(P("long.txt"), part + part + part + "\r\nend\r\n");
   units.Open(13, P("long.txt"), OpenMode::kMustExist);
   std::vector<std::string> texts(3, std::string(part.size(), ' '));
   ASSERT_EQ(units.Read(13, RecordFormat::Parse("(3A" + std::to_string(part.size()) + ")"),
