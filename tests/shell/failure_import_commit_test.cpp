@@ -27,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAlpha = "C:\\PRJ\\ALPHA";
-const std::string kCrop = kAlpha + "\\VASK\\Maize";
 const std::string kCurdir = "C:\\BLENK\\VASK\\CURDIR.INI";
 const std::string kInstall = "C:\\BLENK\\VASK";
 

@@ -17,8 +17,6 @@
 namespace shell_test {
 namespace {
 
-const std::string kAlpha = "C:\\PRJ\\ALPHA";
-const std::string kCrop = kAlpha + "\\VASK\\Maize";
 const std::string kNot = "  The project was not imported.";
 
 /// Field values of the refused import message for a scenario value.

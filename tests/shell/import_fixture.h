@@ -29,6 +29,9 @@ inline constexpr std::string_view kImportClock = "2031-03-05 09:05:07";
 inline constexpr std::string_view kImportVersion = "NOXT import test 2.1";
 /// The project directory the shell starts with; start-up publishes it.
 inline constexpr std::string_view kStartDir = "C:\\OLDPROJ";
+// The project the import fixtures install, and its maize crop folder.
+inline const std::string kAlpha = "C:\\PRJ\\ALPHA";
+inline const std::string kCrop = kAlpha + "\\VASK\\Maize";
 
 /// One application line of VASK.VSK: rate (F7.4), code (I1), depth (F5.2),
 /// as texts, so that implied decimals can be written.

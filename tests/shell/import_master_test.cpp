@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAlpha = "C:\\PRJ\\ALPHA";
 
 TEST(ImportMasterTest, ThreeCompoundProjectByteForByte) {
   ImportTree t;

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAlpha = "C:\\PRJ\\ALPHA";
-const std::string kCrop = kAlpha + "\\VASK\\Maize";
 const std::string kNot = "  The project was not imported.";
 const std::string kVsk = "C:\\PRJ\\ALPHA\\vask\\maize\\VASK.VSK";  // as the import names it
 

@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAlpha = "C:\\PRJ\\ALPHA";
 const std::string kAlphaMaize = "C:\\PRJ\\ALPHA\\vask\\maize";  // as the import spells it
 
 /// Field values put into field 1014 of dialog 101.
