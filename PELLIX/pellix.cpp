@@ -169,11 +169,11 @@ std::string ProjectPath(std::string_view projdir, std::string_view name, size_t 
 }
 
 bool LoadScenario(GrapherState& st) {
-  const LoadResult result = readin(st);
-  if (!result.loaded) {
-    st.kit->WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, result.message, "Error");
+  const common::Status status = readin(st);
+  if (!status.ok()) {
+    st.kit->WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, status.message(), "Error");
   }
-  return result.loaded;
+  return status.ok();
 }
 
 bool StartUp(GrapherState& st) {

@@ -68,8 +68,9 @@ std::string Join(std::string_view dir, std::string_view name) {
   return path;
 }
 
-/// Reads the scenario file; returns a refusal message, or "" when it is usable.
-std::string ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
+/// Reads the scenario file; not ok, a refusal with its message, when it is
+/// not usable.
+common::Status ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
   const LoaderFormats& f = Formats();
   common::UnitTable& u = *st.units;
   const std::string path(common::Trimmed(st.scnpath));
@@ -80,8 +81,9 @@ std::string ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
          InList() >> sf.nchem >> sf.startyear >> unused1 >> unused2 >> sf.startmonth);
   if (sf.nchem < 1 || sf.nchem > 3) {
     u.Close(kScenarioUnit);
-    return "The scenario file " + path + " gives " + std::to_string(sf.nchem) +
-           " compounds; a scenario has 1 to 3. The scenario was not loaded.";
+    return common::Status::Refused(
+        "The scenario file " + path + " gives " + std::to_string(sf.nchem) +
+        " compounds; a scenario has 1 to 3. The scenario was not loaded.");
   }
   int ncomment = 0;
   u.Read(kScenarioUnit, f.count, InList() >> ncomment);
@@ -106,10 +108,11 @@ std::string ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
   u.Close(kScenarioUnit);
 
   if (PeriodForYears(sf.nyears) == 0) {
-    return "The scenario file " + path + " gives " + std::to_string(sf.nyears) +
-           " simulated years; a scenario has 20, 40 or 60. The scenario was not loaded.";
+    return common::Status::Refused(
+        "The scenario file " + path + " gives " + std::to_string(sf.nyears) +
+        " simulated years; a scenario has 20, 40 or 60. The scenario was not loaded.");
   }
-  return "";
+  return common::Status::Ok();
 }
 
 void Adopt(GrapherState& st, const ScenarioFile& sf) {
@@ -250,10 +253,9 @@ void ComputePeriods(GrapherState& st, int iperiod) {
   }
 }
 
-LoadResult readin(GrapherState& st) {
+common::Status readin(GrapherState& st) {
   ScenarioFile sf;
-  std::string refusal = ReadScenarioFile(st, sf);
-  if (!refusal.empty()) return LoadResult{false, refusal};
+  if (common::Status status = ReadScenarioFile(st, sf); !status.ok()) return status;
   Adopt(st, sf);
 
   LoaderStore& ls = st.loader;
@@ -270,7 +272,7 @@ LoadResult readin(GrapherState& st) {
 
   ReadPercentileFile(st);
   ReadDailySeries(st);
-  return LoadResult{};
+  return common::Status::Ok();
 }
 
 }  // namespace pellix

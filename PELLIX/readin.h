@@ -6,21 +6,17 @@
 #include <string_view>
 
 #include "PELLIX/grapher_state.h"
+#include "common/status.h"
 
 namespace pellix {
-
-/// Outcome of a load that did not end the program.
-struct LoadResult {
-  bool loaded = true;   ///< false: the scenario was refused and nothing changed
-  std::string message;  ///< why it was refused (empty when loaded)
-};
 
 /// Loads the scenario file named by scnpath with all its result files into
 /// the period, percentile and day records, and writes the summary tables.
 /// A missing or short file ends the program through the record layer. A
 /// scenario with a compound count outside 1..3 or a year count other than
-/// 20, 40, 60 is refused before anything is changed.
-LoadResult readin(GrapherState& st);
+/// 20, 40, 60 is refused before anything is changed: not ok, a refusal with
+/// the message for the user.
+common::Status readin(GrapherState& st);
 
 /// Averaging period for a year count: 1, 2, 3 for 20, 40, 60; else 0.
 int PeriodForYears(int nyears);

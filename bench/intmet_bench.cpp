@@ -189,9 +189,9 @@ shell::TimingTables Tables() {
 
 void Search(const shell::TimingTables& tables, const std::array<shell::MetPrecipitation, 4>& met,
             shell::TimingRecords records) {
-  const shell::TimingResult result =
+  const common::Status result =
       shell::RunTimingRules(tables, {&met[0], &met[1], &met[2], &met[3]}, records, nullptr);
-  if (!result.ok) std::abort();
+  if (!result.ok()) std::abort();
   benchmark::DoNotOptimize(records.jd[3][59]);
 }
 

@@ -85,7 +85,10 @@ struct Fixture {
     // One load gives the table bytes; the floor writes them into a folder of
     // its own.
     auto st = pellix::testing::NewState("R1BENCH.SCN");
-    pellix::readin(*st);
+    if (const common::Status loaded = pellix::readin(*st); !loaded.ok()) {
+      std::fprintf(stderr, "readin_bench: the load was refused: %s\n", loaded.message().c_str());
+      std::exit(2);
+    }
     const fs::path floor_dir = drives.Host("FLOOR");
     fs::create_directories(floor_dir);
     for (const char* name : {"CR1M.TAB", "DR1M.TAB", "ER1M.TAB"}) {
@@ -182,12 +185,12 @@ void BM_Readin(benchmark::State& state) {
     const Clock::time_point t1 = Clock::now();
     WriteTables(f);
     const Clock::time_point t2 = Clock::now();
-    const pellix::LoadResult r = pellix::readin(*st);
+    const common::Status r = pellix::readin(*st);
     const Clock::time_point t3 = Clock::now();
     benchmark::DoNotOptimize(ReadInput(f, true, buf, lines));
     WriteTables(f);
     const Clock::time_point t4 = Clock::now();
-    benchmark::DoNotOptimize(r.loaded);
+    benchmark::DoNotOptimize(r.ok());
     floor_read.push_back(Seconds(t0, t1));
     floor_write.push_back(Seconds(t1, t2));
     floor.push_back(Seconds(t0, t2));

@@ -742,10 +742,9 @@ void Kit::WSelectDir(int flags, std::string& dir, std::string_view title) {
         ok = false;
         k.Fail("WSelectDir", "no such folder: " + host);
       } else if ((flags & kDirCreate) && k.backend->ConfirmCreate(chosen)) {
-        std::string error;
-        if (!os::MakeFolder(host, error)) {
+        if (const common::Status made = os::MakeFolder(host); !made.ok()) {
           ok = false;
-          k.Fail("WSelectDir", error);
+          k.Fail("WSelectDir", made.message());
         } else {
           line.Bool("created", true);
         }
@@ -790,21 +789,20 @@ void Kit::IOsCommand(std::string_view command, int flags) {
     }
   }
   argv[0] = program;
-  std::string error;
-  const bool ok = os::SpawnDetached(argv, k.cwd, error);
-  line.Raw("argv", JsonStrings(argv)).Str("cwd", k.cwd).Bool("ok", ok);
-  if (!ok) line.Str("error", error);
+  const common::Status started = os::SpawnDetached(argv, k.cwd);
+  line.Raw("argv", JsonStrings(argv)).Str("cwd", k.cwd).Bool("ok", started.ok());
+  if (!started.ok()) line.Str("error", started.message());
   k.Log(line);
-  if (!ok) k.Fail("IOsCommand", error);
+  if (!started.ok()) k.Fail("IOsCommand", started.message());
 }
 
 void Kit::IOsCopyFile(std::string_view from, std::string_view to) {
   Impl& k = *impl_;
-  std::string error;
   const std::string a = k.Map(from), b = k.Map(to);
-  const bool ok = os::CopyFile(a, b, error);
-  k.Log(LogLine("copy").Str("from", TrimRight(from)).Str("to", TrimRight(to)).Bool("ok", ok));
-  if (!ok) k.Fail("IOsCopyFile", error);
+  const common::Status copied = os::CopyFile(a, b);
+  k.Log(LogLine("copy").Str("from", TrimRight(from)).Str("to", TrimRight(to))
+            .Bool("ok", copied.ok()));
+  if (!copied.ok()) k.Fail("IOsCopyFile", copied.message());
 }
 
 void Kit::IOsDeleteFile(std::string_view path) {
@@ -818,26 +816,23 @@ void Kit::IOsDeleteFile(std::string_view path) {
     host_folder = host.parent_path().string();
     name = host.filename().string();
   }
-  std::string error;
-  const bool ok = os::DeleteFiles(host_folder, name, error);
-  k.Log(LogLine("delete").Str("path", TrimRight(path)).Bool("ok", ok));
-  if (!ok) k.Fail("IOsDeleteFile", error);
+  const common::Status deleted = os::DeleteFiles(host_folder, name);
+  k.Log(LogLine("delete").Str("path", TrimRight(path)).Bool("ok", deleted.ok()));
+  if (!deleted.ok()) k.Fail("IOsDeleteFile", deleted.message());
 }
 
 void Kit::IOsDirMake(std::string_view path) {
   Impl& k = *impl_;
-  std::string error;
-  const bool ok = os::MakeFolder(k.Map(path), error);
-  k.Log(LogLine("mkdir").Str("path", TrimRight(path)).Bool("ok", ok));
-  if (!ok) k.Fail("IOsDirMake", error);
+  const common::Status made = os::MakeFolder(k.Map(path));
+  k.Log(LogLine("mkdir").Str("path", TrimRight(path)).Bool("ok", made.ok()));
+  if (!made.ok()) k.Fail("IOsDirMake", made.message());
 }
 
 void Kit::IOsDirDelete(std::string_view path) {
   Impl& k = *impl_;
-  std::string error;
-  const bool ok = os::RemoveFolder(k.Map(path), error);
-  k.Log(LogLine("rmdir").Str("path", TrimRight(path)).Bool("ok", ok));
-  if (!ok) k.Fail("IOsDirDelete", error);
+  const common::Status removed = os::RemoveFolder(k.Map(path));
+  k.Log(LogLine("rmdir").Str("path", TrimRight(path)).Bool("ok", removed.ok()));
+  if (!removed.ok()) k.Fail("IOsDirDelete", removed.message());
 }
 
 void Kit::iosfileinfo(std::string_view path, int& size) {

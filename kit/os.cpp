@@ -50,75 +50,52 @@ long long FileSize(const std::string& path) {
   return static_cast<long long>(st.st_size);
 }
 
-bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
+common::Status CopyFile(const std::string& from, const std::string& to) {
   std::error_code ec;
   fs::path target(to);
   if (fs::is_directory(target, ec)) target /= fs::path(from).filename();
-  if (!fs::is_regular_file(from, ec)) {
-    error = "no such file: " + from;
-    return false;
-  }
-  if (fs::exists(target, ec) && fs::equivalent(from, target, ec)) return true;
+  if (!fs::is_regular_file(from, ec)) return common::Status::Failed("no such file: " + from);
+  if (fs::exists(target, ec) && fs::equivalent(from, target, ec)) return common::Status::Ok();
   fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    error = ec.message() + ": " + target.string();
-    return false;
-  }
-  return true;
+  if (ec) return common::Status::Failed(ec.message() + ": " + target.string());
+  return common::Status::Ok();
 }
 
-bool DeleteFiles(const std::string& folder, std::string_view pattern, std::string& error) {
+common::Status DeleteFiles(const std::string& folder, std::string_view pattern) {
   std::error_code ec;
   if (!HasWildcard(pattern)) {
     fs::path file = fs::path(folder) / std::string(pattern);
-    if (!fs::exists(file, ec) || fs::is_directory(file, ec)) {
-      error = "no such file: " + file.string();
-      return false;
-    }
-    if (!fs::remove(file, ec)) {
-      error = ec.message() + ": " + file.string();
-      return false;
-    }
-    return true;
+    if (!fs::exists(file, ec) || fs::is_directory(file, ec))
+      return common::Status::Failed("no such file: " + file.string());
+    if (!fs::remove(file, ec)) return common::Status::Failed(ec.message() + ": " + file.string());
+    return common::Status::Ok();
   }
   std::vector<std::string> names;
-  if (!ListEntries(folder, pattern, false, names)) {
-    error = "no such folder: " + folder;
-    return false;
-  }
-  bool ok = true;
+  if (!ListEntries(folder, pattern, false, names))
+    return common::Status::Failed("no such folder: " + folder);
+  common::Status status = common::Status::Ok();
   for (const std::string& name : names) {
     fs::path file = fs::path(folder) / name;
-    if (!fs::remove(file, ec) && ok) {
-      error = ec.message() + ": " + file.string();
-      ok = false;
-    }
+    if (!fs::remove(file, ec) && status.ok())
+      status = common::Status::Failed(ec.message() + ": " + file.string());
   }
-  return ok;
+  return status;
 }
 
-bool MakeFolder(const std::string& path, std::string& error) {
+common::Status MakeFolder(const std::string& path) {
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return true;
+  if (fs::is_directory(path, ec)) return common::Status::Ok();
   fs::create_directories(path, ec);
-  if (ec) {
-    error = ec.message() + ": " + path;
-    return false;
-  }
-  return true;
+  if (ec) return common::Status::Failed(ec.message() + ": " + path);
+  return common::Status::Ok();
 }
 
-bool RemoveFolder(const std::string& path, std::string& error) {
+common::Status RemoveFolder(const std::string& path) {
   std::error_code ec;
-  if (!fs::is_directory(path, ec)) {
-    error = "no such folder: " + path;
-    return false;
-  }
-  if (!fs::remove(path, ec)) {
-    error = (ec ? ec.message() : std::string("not removed")) + ": " + path;
-    return false;
-  }
-  return true;
+  if (!fs::is_directory(path, ec)) return common::Status::Failed("no such folder: " + path);
+  if (!fs::remove(path, ec))
+    return common::Status::Failed((ec ? ec.message() : std::string("not removed")) + ": " + path);
+  return common::Status::Ok();
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view command) {
@@ -143,12 +120,8 @@ std::vector<std::string> SplitCommandLine(std::string_view command) {
   return words;
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
-                   std::string& error) {
-  if (argv.empty()) {
-    error = "empty command line";
-    return false;
-  }
+common::Status SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd) {
+  if (argv.empty()) return common::Status::Failed("empty command line");
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -176,16 +149,14 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
   // The grandchild reports a failed chdir or exec through this pipe; a
   // successful exec closes it (close-on-exec) and the parent reads nothing.
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    error = std::string("pipe: ") + std::strerror(errno);
-    return false;
-  }
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    return common::Status::Failed(std::string("pipe: ") + std::strerror(errno));
   pid_t child = ::fork();
   if (child < 0) {
-    error = std::string("fork: ") + std::strerror(errno);
+    const int fork_errno = errno;
     ::close(fds[0]);
     ::close(fds[1]);
-    return false;
+    return common::Status::Failed(std::string("fork: ") + std::strerror(fork_errno));
   }
   if (child == 0) {
     ::close(fds[0]);
@@ -216,15 +187,12 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
   } while (n < 0 && errno == EINTR);
   ::close(fds[0]);
   if (n == static_cast<ssize_t>(sizeof code)) {
-    error = std::string(code[0] == 1 ? "working directory " + cwd + ": " : argv[0] + ": ") +
-            std::strerror(code[1]);
-    return false;
+    return common::Status::Failed(
+        std::string(code[0] == 1 ? "working directory " + cwd + ": " : argv[0] + ": ") +
+        std::strerror(code[1]));
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = "fork failed";
-    return false;
-  }
-  return true;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return common::Status::Failed("fork failed");
+  return common::Status::Ok();
 }
 
 }  // namespace kit::os

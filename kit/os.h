@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
+
 namespace kit::os {
 
 /// Entries of a host folder, sorted by name without regard to case. With
@@ -19,28 +21,34 @@ bool ListEntries(const std::string& folder, std::string_view filter, bool folder
 /// Size of a host file in bytes; -1 when it does not exist (0 for a folder).
 long long FileSize(const std::string& path);
 
-/// Copies a file, replacing the target. False with the reason in `error`.
-bool CopyFile(const std::string& from, const std::string& to, std::string& error);
+/// Copies a file, replacing the target (into it when it is a folder). A
+/// failure names the reason and the file: a missing source, or the system's
+/// reason the copy failed.
+common::Status CopyFile(const std::string& from, const std::string& to);
 
 /// Deletes the files of `folder` whose names match `pattern` (wildcards * and
-/// ?), or the one file named when it has none. False when nothing matched or
-/// a file could not be deleted.
-bool DeleteFiles(const std::string& folder, std::string_view pattern, std::string& error);
+/// ?), or the one file named when it has none; a pattern that matches no file
+/// is no failure. A failure names the file that is missing or could not be
+/// deleted (the first such file of a pattern; the others are still deleted),
+/// or the missing folder of a pattern.
+common::Status DeleteFiles(const std::string& folder, std::string_view pattern);
 
 /// Makes a folder and any missing parents (an existing folder is no error).
-bool MakeFolder(const std::string& path, std::string& error);
+/// A failure gives the system's reason and the folder.
+common::Status MakeFolder(const std::string& path);
 
-/// Removes an empty folder.
-bool RemoveFolder(const std::string& path, std::string& error);
+/// Removes an empty folder. A failure names the folder: missing, or the
+/// system's reason it was not removed.
+common::Status RemoveFolder(const std::string& path);
 
 /// Splits a command line into words at runs of blanks; a double-quoted part
 /// belongs to its word whole, blanks included (the quotes are dropped).
 std::vector<std::string> SplitCommandLine(std::string_view command);
 
 /// Starts `argv` in `cwd` without waiting and without a shell; the process
-/// is detached (a double fork), so no zombie is left. False with the reason
-/// when the program could not be started (missing, not executable).
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd,
-                   std::string& error);
+/// is detached (a double fork), so no zombie is left. A failure gives the
+/// reason when the program could not be started (an empty command line, a
+/// working directory or program that is missing or not executable).
+common::Status SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd);
 
 }  // namespace kit::os

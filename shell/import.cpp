@@ -53,6 +53,11 @@ void Warn(ShellState& state, std::string_view title, std::string_view text) {
   state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
 }
 
+// Tells the user why the import does not go on.
+void Warn(ShellState& state, const common::Status& status) {
+  Warn(state, MessageTitle(status), status.message());
+}
+
 bool IsSelected(std::string_view scenario_name) {
   return common::TrimmedLength(scenario_name) > 0;
 }
@@ -64,31 +69,31 @@ std::string Shown(float value) {
   return text;
 }
 
-std::string Refused(std::string_view what, std::string_view value, std::string_view range) {
-  return std::string(what) + " " + std::string(value) + "; " + std::string(range) +
-         " can be imported." + kNotImported;
+// The refusal of a value: what has it, the value, and the range that can be imported.
+common::Status Refused(std::string_view what, std::string_view value, std::string_view range) {
+  return common::Status::Refused(std::string(what) + " " + std::string(value) + "; " +
+                                 std::string(range) + " can be imported." + kNotImported);
 }
 
 // Values of VASK.VSK that the timing rules and MASTER.WQX cannot give a
 // meaning to. A real must also be a number: "not a number" is outside every
 // range here.
-std::optional<VskError> CheckVskValues(const VskFile& vsk) {
-  auto warning = [](std::string message) { return VskError{"Warning", std::move(message)}; };
+common::Status CheckVskValues(const VskFile& vsk) {
   // 1 parent only, 2 one metabolite, 3 and 4 two; the count of compounds in
   // MASTER.WQX follows from it.
   if (vsk.relationship < 1 || vsk.relationship > 4)
-    return warning(Refused("The project has the compound relationship",
-                           std::to_string(vsk.relationship), "1 to 4"));
+    return Refused("The project has the compound relationship", std::to_string(vsk.relationship),
+                   "1 to 4");
   for (int a = 0; a < vsk.n; ++a) {
     const std::string application = "Application " + std::to_string(a + 1) + " of the project has the ";
     // Up to what the fields hold written without an exponent: 999.9999 in the
     // F7.4 rate, 999.99 in the F5.2 depth (MASTER.WQX writes both in full).
     const float rate = vsk.rate[static_cast<size_t>(a)];
     if (!(rate >= 0.0f && rate <= kMaxVskRate))
-      return warning(Refused(application + "rate", Shown(rate), "0 to 999.9999"));
+      return Refused(application + "rate", Shown(rate), "0 to 999.9999");
     const float depth = vsk.depth[static_cast<size_t>(a)];
     if (!(depth >= 0.0f && depth <= kMaxVskDepth))
-      return warning(Refused(application + "depth", Shown(depth), "0 to 999.99"));
+      return Refused(application + "depth", Shown(depth), "0 to 999.99");
   }
   for (int s = 0; s < 4; ++s) {
     if (!IsSelected(vsk.scenario_names[static_cast<size_t>(s)])) continue;
@@ -96,33 +101,34 @@ std::optional<VskError> CheckVskValues(const VskFile& vsk) {
     const auto& [first, last, interval] = vsk.windows[static_cast<size_t>(s)];
     // Day 0 is taken as day 1; day 366 is the last day of a leap year.
     if (first < 0 || first > kLastVskDay)
-      return warning(Refused(scenario + "first possible application day", std::to_string(first),
-                             "0 to " + std::to_string(kLastVskDay)));
+      return Refused(scenario + "first possible application day", std::to_string(first),
+                     "0 to " + std::to_string(kLastVskDay));
     // A last day not after the first runs over the year's end (it is raised
     // by 365); one written as a day of the next year (up to 730) is taken
     // as it stands. Either way the window is at most a year long.
     const int32_t latest = std::min(first + 365, 2 * 365);
     if (last < 0 || last > latest)
-      return warning(Refused(scenario + "last possible application day", std::to_string(last),
-                             "0 to " + std::to_string(latest)));
+      return Refused(scenario + "last possible application day", std::to_string(last),
+                     "0 to " + std::to_string(latest));
     if (interval < 0 || interval > 365)
-      return warning(Refused(scenario + "minimum interval of", std::to_string(interval) + " days",
-                             "0 to 365 days"));
+      return Refused(scenario + "minimum interval of", std::to_string(interval) + " days",
+                     "0 to 365 days");
   }
-  return std::nullopt;
+  return common::Status::Ok();
 }
 
 // The project directory the import would make (the Step 4 folder uncut)
 // must fit in what CURDIR.INI and the caller keep of it: a directory cut
 // there would name another folder, most often the Step 3 folder of the same
 // crop, and the input generator would write its runs there.
-std::optional<std::string> CheckProjectDirectory(std::string_view crop_folder, int step) {
+common::Status CheckProjectDirectory(std::string_view crop_folder, int step) {
   std::string dir(common::Trimmed(crop_folder));
   if (step == 2) dir += "\\step4";
-  if (dir.size() <= kImportedDirLength) return std::nullopt;
-  return "The project directory " + dir + " has " + std::to_string(dir.size()) +
-         " characters; CURDIR.INI and the shell keep at most " + std::to_string(kImportedDirLength) +
-         "." + kNotImported;
+  if (dir.size() <= kImportedDirLength) return common::Status::Ok();
+  return common::Status::Refused(
+      "The project directory " + dir + " has " + std::to_string(dir.size()) +
+      " characters; CURDIR.INI and the shell keep at most " + std::to_string(kImportedDirLength) +
+      "." + kNotImported);
 }
 
 // The project directory of a Step 4 import: the crop folder cut at 120
@@ -197,10 +203,11 @@ int32_t MethodCode(std::string_view method) {
   return 0;
 }
 
-std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk) {
+common::Status ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk) {
   const std::string shown(common::Trimmed(path));
   if (units.Open(kVskUnit, path, common::OpenMode::kMustExist, Branch::kError) != IoStatus::kOk)
-    return VskError{"Error", "The project import file " + shown + " cannot be opened." + kNotImported};
+    return common::Status::Failed("The project import file " + shown + " cannot be opened." +
+                                  kNotImported);
 
   const ImportLayouts& layout = Layouts();
   bool ok = true;
@@ -218,9 +225,9 @@ std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path,
   read(layout.count, InList() >> vsk.n);
   if (ok && (vsk.n < 1 || vsk.n > kMaxVskApplications)) {
     units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
-    return VskError{"Warning", "The project has " + std::to_string(vsk.n) +
+    return common::Status::Refused("The project has " + std::to_string(vsk.n) +
                                    " applications per year; 1 to 9 can be imported." +
-                                   kNotImported};
+                                   kNotImported);
   }
   for (int a = 0; ok && a < vsk.n; ++a) {
     float unused1 = 0, unused2 = 0;  // read, not used
@@ -237,9 +244,13 @@ std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path,
   }
   units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
   if (!ok)
-    return VskError{"Error", "The project import file " + shown +
-                                 " is incomplete or unreadable." + kNotImported};
-  return std::nullopt;
+    return common::Status::Failed("The project import file " + shown +
+                                  " is incomplete or unreadable." + kNotImported);
+  return common::Status::Ok();
+}
+
+std::string_view MessageTitle(const common::Status& status) {
+  return status.refused() ? "Warning" : "Error";
 }
 
 bool rdvsk(ShellState& state, int crop_index, int step) {
@@ -265,8 +276,8 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   const std::string base =
       std::string(common::Trimmed(lists.projects[project - 1].location)) + "\\vask\\";
   const std::string crop_folder = base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1]));
-  if (auto refusal = CheckProjectDirectory(crop_folder, step)) {
-    Warn(state, "Warning", *refusal);
+  if (const common::Status status = CheckProjectDirectory(crop_folder, step); !status.ok()) {
+    Warn(state, status);
     return false;
   }
   std::string project_dir = common::BlankPadded(crop_folder, kProjectDirLength);
@@ -276,12 +287,14 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   // before anything is written, so a refusal leaves the program's records as
   // they were.
   VskFile vsk;
-  if (auto error = ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk)) {
-    Warn(state, error->title, error->message);
+  if (const common::Status status =
+          ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk);
+      !status.ok()) {
+    Warn(state, status);
     return false;
   }
-  if (auto error = CheckVskValues(vsk)) {
-    Warn(state, error->title, error->message);
+  if (const common::Status status = CheckVskValues(vsk); !status.ok()) {
+    Warn(state, status);
     return false;
   }
 
@@ -340,12 +353,12 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
     const DebugSink collect = [&debug_lines](std::string_view label, int32_t value) {
       debug_lines.emplace_back(std::string(label), value);
     };
-    const TimingResult result =
+    const common::Status status =
         intmet(state.units, state.cdrv.drive, project_dir, crop_number, timing, collect);
-    if (!result.ok) {
+    if (!status.ok()) {
       state.units.AbortCommit();
       if (made) state.kit.IOsDirDelete(folder);
-      Warn(state, "Warning", result.message + kNotImported);
+      Warn(state, MessageTitle(status), status.message() + kNotImported);
       return false;
     }
     if (step == 2) state.kit.idebug(folder);

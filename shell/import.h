@@ -7,10 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/status.h"
 #include "shell/master_wqx.h"
 
 namespace shell {
@@ -49,16 +49,16 @@ struct VskFile {
   std::array<std::array<int32_t, 3>, 4> windows{};
 };
 
-/// Why a VASK.VSK could not be imported: the title and text of the message box.
-struct VskError {
-  std::string title;
-  std::string message;
-};
+/// Reads VASK.VSK at `path` into `vsk`. Not ok, with the message for the
+/// user, when the file is missing, shorter than its records or unreadable (a
+/// failure) or holds a count of applications outside 1 to 9 (a refusal); the
+/// file is closed in every case.
+common::Status ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk);
 
-/// Reads VASK.VSK at `path`. Returns an error (with a message for the user)
-/// when the file is missing, shorter than its records or unreadable, or holds
-/// a count of applications outside 1 to 9; the file is closed in every case.
-std::optional<VskError> ReadVsk(common::UnitTable& units, std::string_view path, VskFile& vsk);
+/// The title of the message box that tells why the import did not go on:
+/// "Warning" for a refusal, "Error" for a failure (an import file that
+/// cannot be read).
+std::string_view MessageTitle(const common::Status& status);
 
 /// Code 1 to 5 of a method text (exact, letter case and blanks count, as 14
 /// characters); 0 when none matches.

@@ -548,36 +548,37 @@ class ScenarioSearch {
 };
 
 /// Checks what can be refused before any weather is looked at.
-TimingResult CheckCounts(const TimingRecords& rec) {
+common::Status CheckCounts(const TimingRecords& rec) {
   const int32_t n = rec.i1prop;
   if (n < 1 || n > kMaxAppsPerYear) {
-    return {false, "The project gives " + std::to_string(n) +
-                       " applications per year; the application dates can only be chosen for 1 to " +
-                       std::to_string(kMaxAppsPerYear) + "."};
+    return common::Status::Refused(
+        "The project gives " + std::to_string(n) +
+        " applications per year; the application dates can only be chosen for 1 to " +
+        std::to_string(kMaxAppsPerYear) + ".");
   }
-  return {};
+  return common::Status::Ok();
 }
 
 /// A window too short for n applications at the minimum interval makes the
 /// search run for ever. Without a day past 365 the earliest days decide it.
-TimingResult CheckWindows(const TimingRecords& rec,
-                          const std::array<int, kTimingScenarios>& years_of) {
+common::Status CheckWindows(const TimingRecords& rec,
+                            const std::array<int, kTimingScenarios>& years_of) {
   const int32_t n = rec.i1prop;
   for (int s = 0; s < kTimingScenarios; ++s) {
     if (rec.i1scen[static_cast<size_t>(s)] != 1) continue;
     const ApplicationWindow& window = rec.int01[static_cast<size_t>(s)];
     const RuleParameters& rules = rec.rules[static_cast<size_t>(s)];
-    if (rules.w < 1) return {false, WindowRefusal(s, window, n)};
+    if (rules.w < 1) return common::Status::Refused(WindowRefusal(s, window, n));
     for (int i = 1; i <= years_of[static_cast<size_t>(s)]; ++i) {
       const int leap = (74 + i) % 4 == 0 ? 1 : 0;
       const int32_t s0 = WindowStart(window.first, rec.emergence[static_cast<size_t>(s)], leap);
       const int32_t last = s0 + rules.w - 1;
       if (last <= 365 && !EarliestDaysFit(s0, last, n, rules.mi)) {
-        return {false, WindowRefusal(s, window, n)};
+        return common::Status::Refused(WindowRefusal(s, window, n));
       }
     }
   }
-  return {};
+  return common::Status::Ok();
 }
 
 std::string MetRefusal(int s, std::string_view path, const MetReadResult& read,
@@ -630,9 +631,9 @@ void TablesFrom(const CropRecord& crop,
   }
 }
 
-TimingResult RunFromTables(common::UnitTable& units, std::string_view drive,
-                           std::string_view project_dir, const TimingTables& tables,
-                           TimingRecords& records, const DebugSink& debug) {
+common::Status RunFromTables(common::UnitTable& units, std::string_view drive,
+                             std::string_view project_dir, const TimingTables& tables,
+                             TimingRecords& records, const DebugSink& debug) {
   // The met files are read one after the other into the shared store: each
   // overwrites the days it gives, the others keep what was there before.
   std::array<MetPrecipitation, kTimingScenarios> met;
@@ -644,7 +645,7 @@ TimingResult RunFromTables(common::UnitTable& units, std::string_view drive,
     MetPrecipitation file;
     const MetReadResult read = ReadMetFile(units, kMetUnit, path, file);
     if (read.status != MetStatus::kOk || file.complete_years() < kTimingYears) {
-      return {false, MetRefusal(s, path, read, file)};
+      return common::Status::Refused(MetRefusal(s, path, read, file));
     }
     if (store.size() < file.years.size()) store.resize(file.years.size(), {});
     for (size_t y = 0; y < file.years.size(); ++y)
@@ -655,11 +656,11 @@ TimingResult RunFromTables(common::UnitTable& units, std::string_view drive,
     m.ny = file.ny;
     met_of[static_cast<size_t>(s)] = &m;
   }
-  TimingResult result = RunTimingRules(tables, met_of, records, debug);
-  if (!result.ok) return result;
+  common::Status status = RunTimingRules(tables, met_of, records, debug);
+  if (!status.ok()) return status;
   records.rain_store = std::move(store);
   WriteJovTxt(units, project_dir, records, debug);
-  return result;
+  return status;
 }
 
 }  // namespace
@@ -680,11 +681,10 @@ std::string MetFilePath(std::string_view drive, std::string_view met_file) {
   return std::string(drive) + "\\BLENK\\VASK\\MET\\" + std::string(common::Trimmed(met_file));
 }
 
-TimingResult RunTimingRules(const TimingTables& tables,
-                            const std::array<const MetPrecipitation*, kTimingScenarios>& met,
-                            TimingRecords& records, const DebugSink& debug) {
-  TimingResult result = CheckCounts(records);
-  if (!result.ok) return result;
+common::Status RunTimingRules(const TimingTables& tables,
+                              const std::array<const MetPrecipitation*, kTimingScenarios>& met,
+                              TimingRecords& records, const DebugSink& debug) {
+  if (common::Status status = CheckCounts(records); !status.ok()) return status;
   // Work on a copy: a refusal leaves the records as they were.
   auto rec = std::make_unique<TimingRecords>(records);
   const int32_t n = rec->i1prop;
@@ -700,23 +700,23 @@ TimingResult RunTimingRules(const TimingTables& tables,
     if (rec->i1scen[si] != 1) continue;
     const int32_t month = tables.emergence_month[si];
     if (month < 1 || month > 12) {
-      return {false, "The crop table gives scenario " + ScenarioName(s) +
-                         " no valid emergence date (day " + std::to_string(tables.emergence_day[si]) +
-                         ", month " + std::to_string(month) + ")."};
+      return common::Status::Refused(
+          "The crop table gives scenario " + ScenarioName(s) + " no valid emergence date (day " +
+          std::to_string(tables.emergence_day[si]) + ", month " + std::to_string(month) + ").");
     }
     rec->emergence[si] = EmergenceDay(tables.emergence_day[si], month);
     if (met[si] == nullptr) {
-      return {false, "Scenario " + ScenarioName(s) + " has no weather data."};
+      return common::Status::Refused("Scenario " + ScenarioName(s) + " has no weather data.");
     }
     years_of[si] = std::min(met[si]->ny, kTimingYears);
   }
-  result = CheckWindows(*rec, years_of);
-  if (!result.ok) return result;
+  if (common::Status status = CheckWindows(*rec, years_of); !status.ok()) return status;
 
   for (int s = 0; s < kTimingScenarios; ++s) {
     if (rec->i1scen[static_cast<size_t>(s)] != 1) continue;
     ScenarioSearch search(s, *met[static_cast<size_t>(s)], *rec, debug);
-    if (!search.Run()) return {false, WindowRefusal(s, rec->int01[static_cast<size_t>(s)], n)};
+    if (!search.Run())
+      return common::Status::Refused(WindowRefusal(s, rec->int01[static_cast<size_t>(s)], n));
   }
 
   for (size_t s = 0; s < kTimingScenarios; ++s) {
@@ -730,7 +730,7 @@ TimingResult RunTimingRules(const TimingTables& tables,
                       : 1;
   }
   records = *rec;
-  return result;
+  return common::Status::Ok();
 }
 
 void ReadTimingTables(common::UnitTable& units, std::string_view drive, int32_t crop_number,
@@ -741,10 +741,10 @@ void ReadTimingTables(common::UnitTable& units, std::string_view drive, int32_t 
   TablesFrom(crop, years, tables);
 }
 
-TimingResult intmet(common::UnitTable& units, std::string_view drive, std::string_view project_dir,
-                    int32_t crop_number, TimingRecords& records, const DebugSink& debug) {
-  TimingResult result = CheckCounts(records);
-  if (!result.ok) return result;
+common::Status intmet(common::UnitTable& units, std::string_view drive,
+                      std::string_view project_dir, int32_t crop_number, TimingRecords& records,
+                      const DebugSink& debug) {
+  if (common::Status status = CheckCounts(records); !status.ok()) return status;
   TimingTables tables;
   ReadTimingTables(units, drive, crop_number, tables);
   return RunFromTables(units, drive, project_dir, tables, records, debug);

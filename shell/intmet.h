@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
+
 namespace common {
 class UnitTable;
 }
@@ -101,30 +103,27 @@ struct TimingTables {
   std::array<std::array<int32_t, 6>, kTimingScenarios> years{};
 };
 
-/// Outcome of the timing rules: done, or refused before the search started
-/// with a message for the user (nothing changed and nothing written then).
-struct TimingResult {
-  bool ok = true;
-  std::string message;  // empty when ok
-};
-
 /// intmet: reads the crop record of `crop_number` and the scenario records,
 /// checks the input, reads the met files of the selected scenarios, chooses
 /// the application days of every selected scenario and year, sets the season
 /// classes and selected years, and writes JOV.TXT into `project_dir`.
-/// `drive` is the installation drive ("C:"). A refusal leaves `records`
-/// untouched, creates no file and writes no JOV.TXT.
-TimingResult intmet(common::UnitTable& units, std::string_view drive, std::string_view project_dir,
-                    int32_t crop_number, TimingRecords& records, const DebugSink& debug);
+/// `drive` is the installation drive ("C:"). Not ok when the rules refuse
+/// the project before the search starts (a refusal, with the message for the
+/// user): `records` is then untouched, no file is created and no JOV.TXT is
+/// written.
+common::Status intmet(common::UnitTable& units, std::string_view drive,
+                      std::string_view project_dir, int32_t crop_number, TimingRecords& records,
+                      const DebugSink& debug);
 
 /// The rules once the tables and met files are read, without any file:
 /// checks the input, sets the rule parameters and emergence days, searches
 /// every selected scenario over its met data (`met[s]`, used only when Rs is
 /// selected; years beyond what it holds read as 0) and sets the season classes
-/// and selected years. A refusal leaves `records` untouched.
-TimingResult RunTimingRules(const TimingTables& tables,
-                            const std::array<const MetPrecipitation*, kTimingScenarios>& met,
-                            TimingRecords& records, const DebugSink& debug);
+/// and selected years. Not ok when the rules refuse the input (a refusal,
+/// with the message for the user); `records` is then untouched.
+common::Status RunTimingRules(const TimingTables& tables,
+                              const std::array<const MetPrecipitation*, kTimingScenarios>& met,
+                              TimingRecords& records, const DebugSink& debug);
 
 /// Reads what the rules need from PLCROP.DAT and SCEN.DAT of `drive`.
 void ReadTimingTables(common::UnitTable& units, std::string_view drive, int32_t crop_number,

@@ -32,6 +32,7 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
+#include "common/status.h"
 #include "tools/demo_results.h"
 
 namespace fs = std::filesystem;
@@ -361,23 +362,21 @@ void WriteProjects(const Layout& at) {
   WriteText(at.vask / "VASK.PRJ", prj);
 }
 
-/// The outside programs: stand-ins, and the real grapher. False (with a
-/// message) when they are not built.
-bool InstallPrograms(const Options& opt, const Layout& at) {
+/// The outside programs: stand-ins, and the real grapher. A failure names
+/// them when they are not built.
+common::Status InstallPrograms(const Options& opt, const Layout& at) {
   const fs::path standin = opt.bin / "tools" / "standin";
   const fs::path k5m = opt.bin / "PELLIX" / "k5m";
-  if (!fs::exists(standin) || !fs::exists(k5m)) {
-    std::fprintf(stderr, "mkdemo: %s or %s is missing; build them first\n", standin.c_str(),
-                 k5m.c_str());
-    return false;
-  }
+  if (!fs::exists(standin) || !fs::exists(k5m))
+    return common::Status::Failed(standin.string() + " or " + k5m.string() +
+                                  " is missing; build them first");
   Install(standin, at.druv / "DRUV.exe");
   Install(standin, at.druv / "ZALP.exe");
   Install(standin, at.vask / "progs" / "HUNEX.exe");
   Install(standin, at.c / "TORVEN" / "K5M" / "WRITE.EXE");
   Install(k5m, at.vask / "K5M" / "K5M.exe");
   WriteText(at.vask / "progs" / "hunex.cfg", {std::to_string(opt.years), std::to_string(opt.seed)});
-  return true;
+  return common::Status::Ok();
 }
 
 /// Model results in the first project's Maize crop folder, made the current
@@ -417,7 +416,10 @@ int main(int argc, char** argv) {
   WriteSettings(at);
   WriteTables(at, opt.seed);
   WriteProjects(at);
-  if (!InstallPrograms(opt, at)) return 1;
+  if (const common::Status installed = InstallPrograms(opt, at); !installed.ok()) {
+    std::fprintf(stderr, "mkdemo: %s\n", installed.message().c_str());
+    return 1;
+  }
   if (opt.with_results) WriteCurrentProjectResults(opt, at);
   std::printf("demo installation written to %s\n", opt.dir.c_str());
   return 0;

@@ -30,6 +30,7 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
+#include "common/status.h"
 #include "kit/kit.h"
 #include "kit/paths.h"
 #include "tools/demo_results.h"
@@ -88,32 +89,26 @@ struct Project {
   std::array<std::string, 3> names;
 };
 
-/// Reads the current project; false with the reason in `why`.
-bool ReadProject(const fs::path& self, Project& project, std::string& why) {
+/// Reads the current project. A failure says why there is none to read.
+common::Status ReadProject(const fs::path& self, Project& project) {
   const fs::path vask = DrivesFolder(self) / "C" / "BLENK" / "VASK";
   common::UnitTable units;
   std::string folder(120, ' ');
   if (units.Open(21, (vask / "CURDIR.INI").string(), common::OpenMode::kMustExist,
-                 common::Branch::kError) != common::IoStatus::kOk) {
-    why = "CURDIR.INI not found";
-    return false;
-  }
+                 common::Branch::kError) != common::IoStatus::kOk)
+    return common::Status::Failed("CURDIR.INI not found");
   const bool read = units.Read(21, common::RecordFormat::Parse("(A120)"), common::InList() >> folder,
                                common::Branch::kEndError) == common::IoStatus::kOk;
   units.Close(21);
-  if (!read || common::CompareBlankPadded(folder, "Unset") == 0 || common::Trimmed(folder).empty()) {
-    why = "no project directory in CURDIR.INI";
-    return false;
-  }
+  if (!read || common::CompareBlankPadded(folder, "Unset") == 0 || common::Trimmed(folder).empty())
+    return common::Status::Refused("no project directory in CURDIR.INI");
   project.dir = kit::MapWindowsPath(common::Trimmed(folder), DrivesFolder(self).string(),
                                     fs::current_path().string());
   std::string crop(21, ' ');
   std::array<std::string, 3> names{std::string(20, ' '), std::string(20, ' '), std::string(20, ' ')};
   if (units.Open(50, (project.dir / "MASTER.WQX").string(), common::OpenMode::kMustExist,
-                 common::Branch::kError) != common::IoStatus::kOk) {
-    why = project.dir.string() + " has no MASTER.WQX";
-    return false;
-  }
+                 common::Branch::kError) != common::IoStatus::kOk)
+    return common::Status::Failed(project.dir.string() + " has no MASTER.WQX");
   const auto next = [&](const char* format, const common::InList& in) {
     return units.Read(50, common::RecordFormat::Parse(format), in, common::Branch::kEndError) ==
            common::IoStatus::kOk;
@@ -128,13 +123,10 @@ bool ReadProject(const fs::path& self, Project& project, std::string& why) {
   for (int c = 0; c < project.nchem; ++c) in_names >> names[c];
   ok = ok && next("(17X,3A20)", in_names);
   units.Close(50);
-  if (!ok) {
-    why = "MASTER.WQX is incomplete";
-    return false;
-  }
+  if (!ok) return common::Status::Failed("MASTER.WQX is incomplete");
   project.crop = std::string(common::Trimmed(crop));
   for (int c = 0; c < 3; ++c) project.names[c] = std::string(common::Trimmed(names[c]));
-  return true;
+  return common::Status::Ok();
 }
 
 int Hunex(const fs::path& self) {
@@ -142,9 +134,8 @@ int Hunex(const fs::path& self) {
   uint32_t seed = 1;
   if (std::ifstream cfg(self.parent_path() / "hunex.cfg"); cfg) cfg >> years >> seed;
   Project project;
-  std::string why;
-  if (!ReadProject(self, project, why)) {
-    std::fprintf(stderr, "HUNEX: %s\n", why.c_str());
+  if (const common::Status read = ReadProject(self, project); !read.ok()) {
+    std::fprintf(stderr, "HUNEX: %s\n", read.message().c_str());
     return 1;
   }
   for (int s = 1; s <= 4; ++s) {
@@ -169,10 +160,9 @@ int Hunex(const fs::path& self) {
 int Druv(const fs::path& self, int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   Project project;
-  std::string why;
-  if (!ReadProject(self, project, why)) {
-    std::printf("DRUV %s: %s; nothing written\n", mode.c_str(), why.c_str());
-    Finished(self, "druv", "no supervisor files (" + why + ")");
+  if (const common::Status read = ReadProject(self, project); !read.ok()) {
+    std::printf("DRUV %s: %s; nothing written\n", mode.c_str(), read.message().c_str());
+    Finished(self, "druv", "no supervisor files (" + read.message() + ")");
     return 0;
   }
   int written = 0;

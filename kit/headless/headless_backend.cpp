@@ -142,11 +142,10 @@ class HeadlessBackend final : public Backend {
   }
   void WriteMetafile(std::string_view file_name, const DisplayList& page) override {
     const std::string host = kit_.Map(file_name);
-    std::string error;
-    const bool ok = WriteEnhancedMetafile(host, page, &error);
+    const common::Status written = WriteEnhancedMetafile(host, page);
     kit_.Log(LogLine("page").Str("device", "metafile").Str("file", file_name).Str("host", host)
-                 .Bool("ok", ok).Raw("list", DisplayListToJson(page)));
-    if (!ok) kit_.Fail("IGrHardCopy", error);
+                 .Bool("ok", written.ok()).Raw("list", DisplayListToJson(page)));
+    if (!written.ok()) kit_.Fail("IGrHardCopy", written.message());
   }
   void ReportError(std::string_view text) override { kit_.Fail("graphics", text); }
 

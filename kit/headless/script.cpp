@@ -3,14 +3,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/status.h"
+
 namespace kit::headless {
 
 namespace {
 
 // Words of a line; a word in double quotes runs to the LAST double quote of
-// the line, so paths keep their backslashes and no escapes are needed.
-bool Tokenize(std::string_view line, std::vector<std::string>& words, int& quoted_index,
-              std::string& error) {
+// the line, so paths keep their backslashes and no escapes are needed. A
+// refusal says why the line cannot be split.
+common::Status Tokenize(std::string_view line, std::vector<std::string>& words, int& quoted_index) {
   quoted_index = -1;
   size_t i = 0;
   while (i < line.size()) {
@@ -20,10 +22,7 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, int& quote
     }
     if (line[i] == '"') {
       size_t last = line.rfind('"');
-      if (last == i) {
-        error = "unterminated text";
-        return false;
-      }
+      if (last == i) return common::Status::Refused("unterminated text");
       quoted_index = static_cast<int>(words.size());
       words.emplace_back(line.substr(i + 1, last - i - 1));
       i = last + 1;
@@ -34,7 +33,7 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, int& quote
     words.emplace_back(line.substr(i, j - i));
     i = j;
   }
-  return true;
+  return common::Status::Ok();
 }
 
 bool ToInt(const std::string& word, int& out) {
@@ -187,7 +186,10 @@ Step ParseStep(std::string_view line, int number) {
   if (line.empty()) return s;
 
   Words words;
-  if (!Tokenize(line, words.w, words.quoted, s.error)) return s;
+  if (const common::Status split = Tokenize(line, words.w, words.quoted); !split.ok()) {
+    s.error = split.message();
+    return s;
+  }
   for (const auto& [verb, parse] : kParsers) {
     if (words.w[0] == verb) {
       parse(words, s);

@@ -398,31 +398,27 @@ std::vector<std::uint8_t> EncodeEnhancedMetafile(const DisplayList& page) {
   return Encoder().Encode(page);
 }
 
-bool WriteEnhancedMetafile(const std::string& path, const DisplayList& page, std::string* error) {
+common::Status WriteEnhancedMetafile(const std::string& path, const DisplayList& page) {
   std::vector<std::uint8_t> bytes = EncodeEnhancedMetafile(page);
+  const std::string failure = "cannot write metafile " + path;
   // Written beside the target and renamed over it, so a failed write leaves
   // no half page under the chosen name.
   std::string temp = path + ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = "cannot write metafile " + path;
-      return false;
-    }
+    if (!out) return common::Status::Failed(failure);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::remove(temp.c_str());
-      if (error) *error = "cannot write metafile " + path;
-      return false;
+      return common::Status::Failed(failure);
     }
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
-    if (error) *error = "cannot write metafile " + path;
-    return false;
+    return common::Status::Failed(failure);
   }
-  return true;
+  return common::Status::Ok();
 }
 
 }  // namespace kit

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
 #include "kit/display_list.h"
 
 namespace kit {
@@ -20,9 +21,8 @@ inline constexpr int kMetafileHeightHmm = 19000;  // 190 mm
 /// frame size above; texts become real text records.
 std::vector<std::uint8_t> EncodeEnhancedMetafile(const DisplayList& page);
 
-/// Writes the metafile of `page` to the host file `path`; false with a short
-/// message in `error` when the file cannot be written.
-bool WriteEnhancedMetafile(const std::string& path, const DisplayList& page,
-                           std::string* error);
+/// Writes the metafile of `page` to the host file `path`. A failure, with a
+/// short message naming the file, when the file cannot be written.
+common::Status WriteEnhancedMetafile(const std::string& path, const DisplayList& page);
 
 }  // namespace kit

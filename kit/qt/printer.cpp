@@ -15,29 +15,23 @@ std::string DefaultPrinterName() {
   return info.printerName().toStdString();
 }
 
-bool PrintDisplayList(const DisplayList& page, std::string* error) {
+common::Status PrintDisplayList(const DisplayList& page) {
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) {
-    if (error) *error = "no default printer";
-    return false;
-  }
+  if (info.isNull()) return common::Status::Failed("no default printer");
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(QStringLiteral("VASK page"));
   QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (error) *error = "cannot start a job on printer " + info.printerName().toStdString();
-    return false;
-  }
+  if (!painter.begin(&printer))
+    return common::Status::Failed("cannot start a job on printer " +
+                                  info.printerName().toStdString());
   // The page fills the printable area, laid out in fractions as on screen.
   QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
   area.moveTo(0, 0);
   PaintDisplayList(painter, page, area);
-  if (!painter.end()) {
-    if (error) *error = "printer job on " + info.printerName().toStdString() + " failed";
-    return false;
-  }
-  return true;
+  if (!painter.end())
+    return common::Status::Failed("printer job on " + info.printerName().toStdString() + " failed");
+  return common::Status::Ok();
 }
 
 }  // namespace kit::qt

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/status.h"
 #include "kit/display_list.h"
 
 namespace kit::qt {
@@ -12,8 +13,8 @@ namespace kit::qt {
 std::string DefaultPrinterName();
 
 /// Prints `page` as one page on the default printer (landscape, the page
-/// filling the printable area). False with a short message in `error` when
-/// there is no default printer or the job cannot be started.
-bool PrintDisplayList(const DisplayList& page, std::string* error);
+/// filling the printable area). A failure, with a short message, when there
+/// is no default printer or the job cannot be started or finished.
+common::Status PrintDisplayList(const DisplayList& page);
 
 }  // namespace kit::qt

@@ -624,22 +624,20 @@ class QtBackend final : public Backend {
   }
 
   void PrintPage(const DisplayList& page) override {
-    std::string error;
-    const bool ok = qt::PrintDisplayList(page, &error);
+    const common::Status printed = qt::PrintDisplayList(page);
     if (kit_.log.enabled())
-      kit_.Log(LogLine("page").Str("device", "printer").Str("file", "").Bool("ok", ok)
+      kit_.Log(LogLine("page").Str("device", "printer").Str("file", "").Bool("ok", printed.ok())
                    .Raw("list", DisplayListToJson(page)));
-    if (!ok) kit_.Fail("IGrHardCopy", error);
+    if (!printed.ok()) kit_.Fail("IGrHardCopy", printed.message());
   }
 
   void WriteMetafile(std::string_view file_name, const DisplayList& page) override {
     const std::string host = kit_.Map(file_name);
-    std::string error;
-    const bool ok = WriteEnhancedMetafile(host, page, &error);
+    const common::Status written = WriteEnhancedMetafile(host, page);
     if (kit_.log.enabled())
       kit_.Log(LogLine("page").Str("device", "metafile").Str("file", file_name).Str("host", host)
-                   .Bool("ok", ok).Raw("list", DisplayListToJson(page)));
-    if (!ok) kit_.Fail("IGrHardCopy", error);
+                   .Bool("ok", written.ok()).Raw("list", DisplayListToJson(page)));
+    if (!written.ok()) kit_.Fail("IGrHardCopy", written.message());
   }
 
   void ReportError(std::string_view text) override { kit_.Fail("graphics", text); }

@@ -12,27 +12,29 @@
 #include <filesystem>
 #include <string>
 
+#include "common/status.h"
+
 namespace vask_test {
 
 /// A private mount namespace for the test process (and the programs it
-/// starts); false where the process may not have one.
-inline bool PrivateMounts(std::string& why) {
-  if (::unshare(CLONE_NEWNS) != 0) {
-    why = std::string("no private mount namespace: ") + std::strerror(errno);
-    return false;
-  }
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    why = std::string("mounts cannot be made private: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
+/// starts). A failure, with the reason, where the process may not have one.
+inline common::Status PrivateMounts() {
+  if (::unshare(CLONE_NEWNS) != 0)
+    return common::Status::Failed(std::string("no private mount namespace: ") + std::strerror(errno));
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return common::Status::Failed(std::string("mounts cannot be made private: ") +
+                                  std::strerror(errno));
+  return common::Status::Ok();
 }
 
 /// Makes an existing folder read-only by binding it on itself read-only.
 class ReadOnlyBind {
  public:
   explicit ReadOnlyBind(const std::filesystem::path& folder) : folder_(folder) {
-    if (!PrivateMounts(why_)) return;
+    if (const common::Status status = PrivateMounts(); !status.ok()) {
+      why_ = status.message();
+      return;
+    }
     if (::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) != 0) {
       why_ = std::string("cannot bind the folder: ") + std::strerror(errno);
       return;
@@ -65,7 +67,10 @@ class ScratchMount {
   /// why()) where the process may not mount.
   ScratchMount(const std::filesystem::path& folder, const std::string& size) : folder_(folder) {
     std::filesystem::create_directories(folder_);
-    if (!PrivateMounts(why_)) return;
+    if (const common::Status status = PrivateMounts(); !status.ok()) {
+      why_ = status.message();
+      return;
+    }
     const std::string options = "size=" + size + ",mode=0755";
     if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
       why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);

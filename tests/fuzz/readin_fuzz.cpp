@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set.Lay(name, vask_fuzz::AsText(data + 1, size - 1));
   auto st = ResultSet::State();
   vask_fuzz::Guard([&] {
-    pellix::readin(*st);
+    // Refused or loaded, neither may crash.
+    (void)pellix::readin(*st);
     // A second load on the same state, as a change of scenario makes it.
-    pellix::readin(*st);
+    (void)pellix::readin(*st);
   });
   return 0;
 }

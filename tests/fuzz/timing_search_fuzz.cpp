@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tables.emergence_month[s] = 1;
   std::array<const shell::MetPrecipitation*, shell::kTimingScenarios> met_of{};
   met_of[s] = &met;
-  const shell::TimingResult result = shell::RunTimingRules(tables, met_of, records, nullptr);
-  if (result.ok) {
+  const common::Status result = shell::RunTimingRules(tables, met_of, records, nullptr);
+  if (result.ok()) {
     // Twenty years of n applications; a wrapped day of a leap year after a
     // wrapped window start may be day 367 at most.
     for (int c = 0; c < 20 * n; ++c) {

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   common::UnitTable units;
   shell::VskFile vsk;
   vask_fuzz::Guard([&] {
-    const std::optional<shell::VskError> error = shell::ReadVsk(units, path, vsk);
-    if (!error) shell::MethodCode(vsk.method);
+    if (shell::ReadVsk(units, path, vsk).ok()) shell::MethodCode(vsk.method);
   });
   return 0;
 }

@@ -122,8 +122,8 @@ TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
   if (RunProgram({"emf2svg-conv", "--version"}) == 127) GTEST_SKIP() << "emf2svg-conv not installed";
   fs::path emf = dir / "page.emf";
   fs::path svg = dir / "page.svg";
-  std::string error;
-  ASSERT_TRUE(WriteEnhancedMetafile(emf.string(), BarPage(), &error)) << error;
+  const common::Status written = WriteEnhancedMetafile(emf.string(), BarPage());
+  ASSERT_TRUE(written.ok()) << written.message();
   ASSERT_EQ(RunProgram({"emf2svg-conv", "-i", emf.string(), "-o", svg.string()}), 0);
   std::string text = ReadFile(svg);
   EXPECT_NE(text.find("Annual Mass Balance"), std::string::npos);
@@ -159,18 +159,17 @@ TEST_F(GrMetafile, ValuesFarOffThePageStayInTheirFields) {
 
 TEST_F(GrMetafile, UnwritableNameLeavesNothingBehind) {
   fs::path target = dir / "missing" / "page.emf";
-  std::string error;
-  EXPECT_FALSE(WriteEnhancedMetafile(target.string(), BarPage(), &error));
-  EXPECT_EQ(error, "cannot write metafile " + target.string());
+  const common::Status written = WriteEnhancedMetafile(target.string(), BarPage());
+  EXPECT_FALSE(written.ok());
+  EXPECT_EQ(written.message(), "cannot write metafile " + target.string());
   EXPECT_FALSE(fs::exists(target));
   EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 TEST_F(GrMetafile, RewritingReplacesTheFileWhole) {
   fs::path target = dir / "page.emf";
-  std::string error;
-  ASSERT_TRUE(WriteEnhancedMetafile(target.string(), BarPage(), &error));
-  ASSERT_TRUE(WriteEnhancedMetafile(target.string(), DisplayList{}, &error));
+  ASSERT_TRUE(WriteEnhancedMetafile(target.string(), BarPage()).ok());
+  ASSERT_TRUE(WriteEnhancedMetafile(target.string(), DisplayList{}).ok());
   std::vector<std::uint8_t> empty = EncodeEnhancedMetafile(DisplayList{});
   EXPECT_EQ(fs::file_size(target), empty.size());
   EXPECT_FALSE(fs::exists(dir / "page.emf.part"));

@@ -268,8 +268,8 @@ TEST(GrPrint, PageReachesTheDefaultPrinter) {
   ASSERT_FALSE(qt::DefaultPrinterName().empty());
   std::string token = "Print check " + std::to_string(getpid());
   auto started = fs::file_time_type::clock::now();
-  std::string error;
-  ASSERT_TRUE(qt::PrintDisplayList(BarPage(token), &error)) << error;
+  const common::Status printed = qt::PrintDisplayList(BarPage(token));
+  ASSERT_TRUE(printed.ok()) << printed.message();
   // The PDF printer writes its file a moment after the job is queued.
   std::string found;
   for (int i = 0; i < 300 && found.empty(); ++i) {
@@ -290,9 +290,9 @@ TEST(GrPrintNone, NoDefaultPrinterIsReportedNotFatal) {
   if (!std::getenv("VASK_GR_NO_PRINTER")) GTEST_SKIP() << "run by tests/e2e/gr_print.sh";
   EnsureApp();
   EXPECT_TRUE(qt::DefaultPrinterName().empty());
-  std::string error;
-  EXPECT_FALSE(qt::PrintDisplayList(BarPage(), &error));
-  EXPECT_EQ(error, "no default printer");
+  const common::Status printed = qt::PrintDisplayList(BarPage());
+  EXPECT_FALSE(printed.ok());
+  EXPECT_EQ(printed.message(), "no default printer");
 }
 
 }  // namespace

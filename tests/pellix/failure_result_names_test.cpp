@@ -45,7 +45,7 @@ TEST(FailureResultNames, ALoadWritesItsTableIntoTheProjectDirectory) {
   // The daily series is characters 2 to 7 of the first name, ".\R1MA": R1MA.ZTS.
   d.Write("R1MA.ZTS", testing::DailyText(1975, 1977));
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_TRUE(d.Exists(".._R.TAB"));
   EXPECT_FALSE(std::filesystem::exists(drive_c / "R.TAB"));
   EXPECT_FALSE(std::filesystem::exists(drive_c / ".._R.TAB"));
@@ -65,7 +65,7 @@ TEST(FailureResultNames, SummaryTableThatCannotBeWrittenIsFatal) {
   std::string message;
   try {
     auto st = NewState();
-    readin(*st);
+    (void)readin(*st);  // ends in the fatal handler
   } catch (const Fatal& f) {
     message = f.message;
   }

@@ -36,7 +36,7 @@ TEST(LoaderScenario, ThreeCompoundsTwentyYears) {
   ResultSet rs = ThreeCompounds();
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
 
   EXPECT_EQ(st->intc.nchem, 3);
   EXPECT_EQ(st->intc.nyears, 20);
@@ -86,7 +86,7 @@ TEST_P(LoaderLabels, Row) {
   rs.nyears = row.nyears;
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->perlabel(row.k), row.perlabel);
   EXPECT_EQ(st->yearlabel(row.k), row.yearlabel);
   EXPECT_EQ(st->peryear(row.k), row.peryear);
@@ -123,7 +123,7 @@ TEST(LoaderScenario, YearNumbersAfterRowTwenty) {
   rs.nyears = 60;
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->peryear(21), 21);
   EXPECT_EQ(st->peryear(60), 60);
 
@@ -131,7 +131,7 @@ TEST(LoaderScenario, YearNumbersAfterRowTwenty) {
   rs.nyears = 40;
   rs.WriteTo(d, "R1TEST.SCN");
   st->peryear(41) = -5;
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->peryear(21), 95);
   EXPECT_EQ(st->peryear(40), 114);
   EXPECT_EQ(st->peryear(41), -5);  // above nyears: kept
@@ -143,7 +143,7 @@ TEST(LoaderScenario, OneCompoundReadsFourNames) {
   rs.nchem = 1;
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->resfile(1), "CR1MAIZE.CNC");
   EXPECT_EQ(st->resfile(4), "CR1MAIZE.MSB");
   EXPECT_EQ(st->resfile(7), "R1MAIZE.HYD ");
@@ -157,7 +157,7 @@ TEST(LoaderScenario, TwoCompoundsReadSevenNames) {
   rs.nchem = 2;
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   for (int i : {1, 2, 4, 5, 7, 8, 9}) EXPECT_EQ(st->resfile(i), common::BlankPadded(rs.names[i - 1], 12));
   for (int i : {3, 6, 10}) EXPECT_EQ(st->resfile(i), std::string(12, ' '));
   EXPECT_FLOAT_EQ(st->cncval(4, 3, 2), 4.0f);
@@ -190,7 +190,7 @@ TEST(LoaderScenario, ScenarioFileColumnsTypedByHand) {
           "R1MAIZE.P9\r\n");
   d.Write("R1MAIZ.ZTS", testing::DailyText(1976, 1978));
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->intc.nchem, 2);
   EXPECT_EQ(st->startyear, 1976);
   EXPECT_EQ(st->startmonth, 11);
@@ -211,7 +211,7 @@ TEST(LoaderScenario, NoCommentRecords) {
   rs.nyears = 40;
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->intc.nyears, 40);
   EXPECT_EQ(st->labels(1), "Scenario R1         ");
 }
@@ -229,7 +229,7 @@ TEST(LoaderScenario, BiennialRowsAreMeansAndSums) {
   }
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   // Row 20 covers years 39 and 40.
   EXPECT_FLOAT_EQ(st->hydval(1, 20), 39.5f);
   EXPECT_FLOAT_EQ(st->msbval(12, 20, 1), 1.5f);
@@ -252,7 +252,7 @@ TEST(LoaderScenario, TriennialMeanUsesSinglePrecisionThird) {
   rs.conc[1][1][5] = 5;
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   // 5 times 0.33333334 in double, rounded to single: one step above 5/3.
   EXPECT_EQ(st->hydval(2, 20), 1.66666675f);
   EXPECT_NE(st->hydval(2, 20), 5.0f / 3.0f);
@@ -279,7 +279,7 @@ TEST(LoaderScenario, PeriodStatisticsAreEvaluatedInDoublePrecision) {
   }
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   // Mass balance: the plain sum, 1 + 2^-23 (single-precision sums give 1).
   EXPECT_EQ(st->msbval(1, 1, 1), 0x1.000002p0f);
   // Mean: 1.0000001192 x 0.33333334 = 0.3333333730, nearest single
@@ -297,14 +297,14 @@ TEST(LoaderScenario, ReloadKeepsWhatTheNewScenarioLacks) {
   three.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
   st->cncval(1, 21, 1) = 42.0f;  // rows above 20 are never written
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
 
   ResultSet one;
   one.nchem = 1;
   one.compounds[0] = "ONLY";
   one.conc[1][1] = {{2, 1.0}, {3, 1000000}};
   one.WriteTo(d, "R1TEST.SCN");
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->intc.nchem, 1);
   EXPECT_FLOAT_EQ(st->cncval(1, 1, 1), 1.0f);
   EXPECT_FLOAT_EQ(st->cncval(1, 2, 1), 0.0f);
@@ -319,7 +319,7 @@ TEST(LoaderScenario, ReloadKeepsWhatTheNewScenarioLacks) {
   ResultSet again = ThreeCompounds();
   for (int y = 1; y <= 20; ++y) again.conc[2][y][2] = 0.75;
   again.WriteTo(d, "R1TEST.SCN");
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_FLOAT_EQ(st->cncval(2, 5, 2), 0.75f);
   EXPECT_FLOAT_EQ(st->cncval(1, 5, 2), 3.0f);
 }
@@ -328,10 +328,10 @@ TEST(LoaderScenario, LoadingTwiceWritesIdenticalTables) {
   TempDrives d;
   ThreeCompounds().WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   const std::string first = d.Read("DR1M.TAB");
   ASSERT_FALSE(first.empty());
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(d.Read("DR1M.TAB"), first);
 }
 
@@ -350,7 +350,7 @@ TEST_P(LoaderRefusal, KeepsThePreviousScenario) {
   TempDrives d;
   ThreeCompounds().WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   const std::string table = d.Read("CR1M.TAB");
 
   ResultSet bad;
@@ -360,9 +360,9 @@ TEST_P(LoaderRefusal, KeepsThePreviousScenario) {
   bad.compounds[0] = "OTHER";
   d.Write("R2BAD.SCN", bad.ScenarioText());
   common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\R2BAD.SCN");
-  const LoadResult result = readin(*st);
-  EXPECT_FALSE(result.loaded);
-  EXPECT_EQ(result.message, r.message);
+  const common::Status result = readin(*st);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.message(), r.message);
   EXPECT_EQ(st->intc.nchem, 3);
   EXPECT_EQ(st->intc.nyears, 20);
   EXPECT_EQ(st->labels(1), "Scenario R1         ");
@@ -394,7 +394,7 @@ TEST(LoaderDeath, MissingAnnualFileEndsTheProgram) {
   rs.WriteTo(d, "R1TEST.SCN");
   std::filesystem::remove(d.Host("ER1MAIZE.MSB"));
   auto st = NewState();
-  EXPECT_EXIT(readin(*st), ::testing::ExitedWithCode(1), "ER1MAIZE.MSB");
+  EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "ER1MAIZE.MSB");
 }
 
 TEST(LoaderDeath, ShortAnnualFileEndsTheProgramAndLeavesNewTablesEmpty) {
@@ -403,7 +403,7 @@ TEST(LoaderDeath, ShortAnnualFileEndsTheProgramAndLeavesNewTablesEmpty) {
   rs.nyears = 40;
   rs.WriteTo(d, "R1TEST.SCN", 39);
   auto st = NewState();
-  EXPECT_EXIT(readin(*st), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "");
   EXPECT_TRUE(d.Exists("CR1M.TAB"));
   EXPECT_EQ(d.Read("CR1M.TAB"), "");
 }
@@ -414,7 +414,7 @@ TEST(LoaderDeath, ShortAnnualFileLeavesAnExistingTableUnchanged) {
   rs.WriteTo(d, "R1TEST.SCN", 19);
   d.Write("DR1M.TAB", "an earlier table\r\nof two records\r\n");
   auto st = NewState();
-  EXPECT_EXIT(readin(*st), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(d.Read("DR1M.TAB"), "an earlier table\r\nof two records\r\n");
   EXPECT_EQ(d.Read("ER1M.TAB"), "");
 }
@@ -422,7 +422,7 @@ TEST(LoaderDeath, ShortAnnualFileLeavesAnExistingTableUnchanged) {
 TEST(LoaderDeath, MissingScenarioFileEndsTheProgram) {
   TempDrives d;
   auto st = NewState("NOSUCH.SCN");
-  EXPECT_EXIT(readin(*st), ::testing::ExitedWithCode(1), "NOSUCH.SCN");
+  EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "NOSUCH.SCN");
 }
 
 TEST(LoaderHelpers, CentreText) {

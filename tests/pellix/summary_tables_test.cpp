@@ -37,7 +37,7 @@ TEST(SummaryTables, OneCompoundMatchesTheHandWrittenFile) {
   // An older, longer table of the same name is replaced, not overlaid.
   d.Write("CR1M.TAB", std::string(20000, 'x'));
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(d.Read("CR1M.TAB"), Expected("summary_one.TAB"));
 }
 
@@ -56,7 +56,7 @@ TEST(SummaryTables, ThreeCompoundsMatchTheHandWrittenFiles) {
   rs.hyd[1] = {{1, 100}, {2, 5}, {3, 50}};
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(d.Read("CR1M.TAB"), Expected("summary_three_c1.TAB"));
   EXPECT_EQ(d.Read("DR1M.TAB"), Expected("summary_three_c2.TAB"));
   EXPECT_EQ(d.Read("ER1M.TAB"), Expected("summary_three_c3.TAB"));
@@ -87,7 +87,7 @@ TEST(SummaryTables, TwoCompoundsSixtyYearsRowOneWorkedByHand) {
   }
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   const std::string file = d.Read("DR1M.TAB");
   EXPECT_EQ(Record(file, 1), "Concentration Summary");
   // Period " 1", years "7 -  9 " (built " 7 -  9", centred one column left);
@@ -137,7 +137,7 @@ TEST(SummaryTables, CollidingCompoundsKeepBothTables) {
   for (int c = 1; c <= 2; ++c) rs.conc[c][1] = {{2, 1.0 * c}, {3, 1000000}};
   rs.WriteTo(d, "R1TEST.SCN");
   auto st = NewState();
-  ASSERT_TRUE(readin(*st).loaded);
+  ASSERT_TRUE(readin(*st).ok());
   const std::string first = d.Read("CR1M.TAB");
   const std::string second = d.Read("CR1M_2.TAB");
   EXPECT_NE(first.find(" 1   81     1.000      1.000     0.1000E+07\r\n"), std::string::npos);

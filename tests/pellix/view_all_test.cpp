@@ -75,7 +75,7 @@ class AllViews : public ::testing::Test {
     common::AssignBlankPadded(st_->projdir, "C:\\PROJ");
     common::AssignBlankPadded(st_->scnpath, "C:\\PROJ\\R1VASK.SCN");
     st_->version = common::BlankPadded("VASK Tools 1.0 demo", 56);
-    ASSERT_TRUE(readin(*st_).loaded);
+    ASSERT_TRUE(readin(*st_).ok());
     ASSERT_EQ(st_->intc.nchem, 3);
     st_->intc.ichem = 2;  // a metabolite: the compound index reaches the columns
   }

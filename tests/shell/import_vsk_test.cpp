@@ -27,12 +27,12 @@ std::string Lines(const std::vector<std::string>& records) {
 
 class VskTest : public ::testing::Test {
  protected:
-  std::optional<VskError> Read(const std::vector<std::string>& records) {
+  common::Status Read(const std::vector<std::string>& records) {
     drive_.Write("CROP/VASK.VSK", Lines(records));
     vsk_ = VskFile{};
-    auto error = ReadVsk(units_, kPath, vsk_);
+    common::Status status = ReadVsk(units_, kPath, vsk_);
     EXPECT_FALSE(units_.IsConnected(kVskUnit));  // closed whatever happened
-    return error;
+    return status;
   }
   TempDrive drive_;
   common::UnitTable units_;
@@ -40,7 +40,7 @@ class VskTest : public ::testing::Test {
 };
 
 TEST_F(VskTest, ReadsEveryFieldWithItsImpliedDecimals) {
-  ASSERT_FALSE(Read(VskRecords(VskSpec{})));
+  ASSERT_TRUE(Read(VskRecords(VskSpec{})).ok());
   EXPECT_EQ(vsk_.project_name, shell_test::Padded("Alpha", 20));
   EXPECT_EQ(vsk_.lookup_name, shell_test::Padded("METAZOL", 20));
   EXPECT_EQ(vsk_.relationship, 3);
@@ -65,7 +65,7 @@ TEST_F(VskTest, BlocksFollowEachOtherInScenarioOrder) {
   spec.windows = {{{1, 2, 3}, {120, 180, 20}, {4, 5, 6}, {150, 200, 14}}};
   std::vector<std::string> records = VskRecords(spec);
   records.push_back("anything after the last block is not read");
-  ASSERT_FALSE(Read(records));
+  ASSERT_TRUE(Read(records).ok());
   using W = std::array<int32_t, 3>;
   EXPECT_EQ(vsk_.windows, (std::array<W, 4>{W{0, 0, 0}, W{120, 180, 20}, W{0, 0, 0}, W{150, 200, 14}}));
 }
@@ -74,21 +74,22 @@ TEST_F(VskTest, EveryCutOfTheFileIsRefused) {
   const std::vector<std::string> whole = VskRecords(VskSpec{});
   for (size_t keep = 0; keep < whole.size(); ++keep) {
     SCOPED_TRACE(keep);
-    const auto error = Read(std::vector<std::string>(whole.begin(), whole.begin() + static_cast<long>(keep)));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->title, "Error");
-    EXPECT_EQ(error->message, "The project import file " + kPath +
-                                  " is incomplete or unreadable.  The project was not imported.");
+    const common::Status status =
+        Read(std::vector<std::string>(whole.begin(), whole.begin() + static_cast<long>(keep)));
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(MessageTitle(status), "Error");
+    EXPECT_EQ(status.message(), "The project import file " + kPath +
+                                    " is incomplete or unreadable.  The project was not imported.");
   }
-  EXPECT_FALSE(Read(whole));
+  EXPECT_TRUE(Read(whole).ok());
 }
 
 TEST_F(VskTest, AMissingFileIsRefused) {
   VskFile vsk;
-  const auto error = ReadVsk(units_, "C:\\BLENK\\VASK\\NONE\\VASK.VSK", vsk);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->title, "Error");
-  EXPECT_EQ(error->message,
+  const common::Status status = ReadVsk(units_, "C:\\BLENK\\VASK\\NONE\\VASK.VSK", vsk);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(MessageTitle(status), "Error");
+  EXPECT_EQ(status.message(),
             "The project import file C:\\BLENK\\VASK\\NONE\\VASK.VSK cannot be opened.  The project was not imported.");
   EXPECT_FALSE(units_.IsConnected(kVskUnit));
 }
@@ -106,12 +107,12 @@ TEST_F(VskTest, ApplicationsPerYearFromOneToNine) {
     VskSpec spec;
     spec.count = row.count;
     spec.applications.assign(static_cast<size_t>(row.lines), {"0.25", '3', "0.5"});
-    const auto error = Read(VskRecords(spec));
-    EXPECT_EQ(!error, row.accepted);
-    if (error) {
-      EXPECT_EQ(error->title, "Warning");
-      EXPECT_EQ(error->message, std::string("The project has ") + row.count +
-                                    " applications per year; 1 to 9 can be imported.  The project was not imported.");
+    const common::Status status = Read(VskRecords(spec));
+    EXPECT_EQ(status.ok(), row.accepted);
+    if (!status.ok()) {
+      EXPECT_EQ(MessageTitle(status), "Warning");
+      EXPECT_EQ(status.message(), std::string("The project has ") + row.count +
+                                      " applications per year; 1 to 9 can be imported.  The project was not imported.");
     } else {
       EXPECT_FLOAT_EQ(vsk_.rate[static_cast<size_t>(row.lines - 1)], 0.25f);
       EXPECT_FLOAT_EQ(vsk_.depth[static_cast<size_t>(row.lines - 1)], 0.5f);

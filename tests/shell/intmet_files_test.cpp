@@ -268,7 +268,7 @@ class IntmetRunTest : public testing::Test {
     records_.i1prop = 1;
     records_.int01[1] = {59, 88, 7};
   }
-  shell::TimingResult Run() {
+  common::Status Run() {
     return shell::intmet(units_, "C:", "C:\\proj   ", 1, records_, nullptr);
   }
   std::filesystem::path Jov() const { return drive_.root() / "C" / "proj" / "JOV.TXT"; }
@@ -283,8 +283,8 @@ TEST_F(IntmetRunTest, WritesTheReportOfAWholeRun) {
   // the day shown as 29-Feb-1976. The report is the hand-written one.
   drive_.Write("MET/R2.MET", Lines(CalendarYears(20)));
   drive_.Write("../../proj/JOV.TXT", std::string(5000, 'x'));  // a longer old report
-  const shell::TimingResult result = Run();
-  ASSERT_TRUE(result.ok) << result.message;
+  const common::Status result = Run();
+  ASSERT_TRUE(result.ok()) << result.message();
   EXPECT_EQ(ReadFile(Jov()), ReadFile(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
   EXPECT_EQ(records_.jd[1][1], 60);
   EXPECT_EQ(records_.ay[1][1], 76);
@@ -296,8 +296,8 @@ TEST_F(IntmetRunTest, ReadsAMetFileWithAHeader) {
   for (int r = 2; r <= 29; ++r) records.push_back("* remark " + std::to_string(r));
   for (const std::string& data : CalendarYears(20)) records.push_back(data);
   drive_.Write("MET/R2.MET", Lines(records));
-  const shell::TimingResult result = Run();
-  ASSERT_TRUE(result.ok) << result.message;
+  const common::Status result = Run();
+  ASSERT_TRUE(result.ok()) << result.message();
   EXPECT_EQ(ReadFile(Jov()), ReadFile(std::filesystem::path(VASK_TEST_DATA) / "jov_one_scenario.txt"));
 }
 
@@ -319,8 +319,8 @@ TEST_F(IntmetRunTest, RainOfTheFileDecidesTheDay) {
   data[104] = MetRecord(4, 15, 75, "1.50");
   records.insert(records.end(), data.begin(), data.end());
   drive_.Write("MET/R1.MET", Lines(records));
-  const shell::TimingResult result = Run();
-  ASSERT_TRUE(result.ok) << result.message;
+  const common::Status result = Run();
+  ASSERT_TRUE(result.ok()) << result.message();
   EXPECT_EQ(records_.jd[0][0], 94);
   EXPECT_EQ(records_.ay[0][0], 75);
   EXPECT_EQ(records_.sel[0], 1);
@@ -376,9 +376,9 @@ TEST_F(IntmetRunTest, RefusesMetFilesItCannotUse) {
     std::filesystem::remove(drive_.Vask("MET/R2.MET"));
     if (row.content != nullptr) drive_.Write("MET/R2.MET", row.content);
     const shell::TimingRecords before = records_;
-    const shell::TimingResult result = Run();
-    EXPECT_FALSE(result.ok) << row.name;
-    EXPECT_EQ(result.message, row.message) << row.name;
+    const common::Status result = Run();
+    EXPECT_FALSE(result.ok()) << row.name;
+    EXPECT_EQ(result.message(), row.message) << row.name;
     EXPECT_TRUE(records_ == before) << row.name;
     EXPECT_FALSE(std::filesystem::exists(Jov())) << row.name;
     EXPECT_EQ(std::filesystem::exists(drive_.Vask("MET/R2.MET")), row.content != nullptr)
@@ -412,13 +412,13 @@ TEST_F(IntmetRunTest, TheStoreKeepsDaysThatALaterFileDoesNotGive) {
   short_year[dec31_1976 - 1] = MetRecord(12, 31, 76, "0.00");
 
   drive_.Write("MET/R1.MET", Lines(full));
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().ok());
   EXPECT_EQ(records_.jd[0][1], 1);
   EXPECT_EQ(records_.ay[1][0], 77);
 
   // The short file keeps the 366th day that the first file left.
   drive_.Write("MET/R1.MET", Lines(short_year));
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().ok());
   EXPECT_EQ(records_.jd[0][1], 1);
   EXPECT_EQ(records_.ay[1][0], 77);
 
@@ -428,7 +428,7 @@ TEST_F(IntmetRunTest, TheStoreKeepsDaysThatALaterFileDoesNotGive) {
   fresh.i1prop = 1;
   fresh.int01 = records_.int01;
   records_ = fresh;
-  ASSERT_TRUE(Run().ok);
+  ASSERT_TRUE(Run().ok());
   EXPECT_EQ(records_.jd[0][1], 365);
   EXPECT_EQ(records_.ay[1][0], 76);
 }

@@ -218,7 +218,7 @@ int Compare(const Case& cs, const MetPrecipitation& met, const std::string& what
   const shell::DebugSink sink = [&](std::string_view label, int32_t value) {
     lines.emplace_back(std::string(label), value);
   };
-  const shell::TimingResult result = shell::RunTimingRules(tables, met_of, records, sink);
+  const common::Status result = shell::RunTimingRules(tables, met_of, records, sink);
 
   Transcription plain;
   plain.met = &met;
@@ -231,8 +231,8 @@ int Compare(const Case& cs, const MetPrecipitation& met, const std::string& what
   plain.ay.fill(90);
   const int outcome = plain.Run();
 
-  EXPECT_EQ(result.ok, outcome != kNoEnd) << what << ": " << result.message;
-  if (!result.ok || outcome == kNoEnd) return 0;
+  EXPECT_EQ(result.ok(), outcome != kNoEnd) << what << ": " << result.message();
+  if (!result.ok() || outcome == kNoEnd) return 0;
   for (size_t c = 0; c < shell::kMaxApplications; ++c) {
     EXPECT_EQ(records.jd[s][c], plain.jd[c]) << what << ", application " << c + 1;
     EXPECT_EQ(records.ay[c][s], plain.ay[c]) << what << ", application " << c + 1;

@@ -237,9 +237,9 @@ TEST_P(SearchTest, ChoosesTheDays) {
   TimingTables tables;
   shell_test::SetEmergence(tables, 0, row.emergence_day, row.emergence_month);
 
-  const shell::TimingResult result = shell::RunTimingRules(tables, {&met, nullptr, nullptr, nullptr},
+  const common::Status result = shell::RunTimingRules(tables, {&met, nullptr, nullptr, nullptr},
                                                            records, nullptr);
-  ASSERT_TRUE(result.ok) << result.message;
+  ASSERT_TRUE(result.ok()) << result.message();
   for (const Expect& e : row.expect) {
     const auto c = static_cast<size_t>(e.c - 1);
     EXPECT_EQ(records.jd[0][c], e.jd) << "application " << e.c;
@@ -304,7 +304,7 @@ struct TwoScenarioRun {
     shell_test::SetEmergence(tables, 1, 1, 8);
     shell_test::SetEmergence(tables, 2, 11, 3);  // E 70: E - F = 10
   }
-  shell::TimingResult Run() {
+  common::Status Run() {
     return shell::RunTimingRules(tables, {&met, nullptr, &met, nullptr}, records, nullptr);
   }
 };
@@ -313,7 +313,7 @@ TEST(TimingRun, SetsRuleParametersOfEveryScenario) {
   TwoScenarioRun run;
   run.records.rules[1].a = 9.0f;
   run.records.rules[3].d = 99;
-  ASSERT_TRUE(run.Run().ok);
+  ASSERT_TRUE(run.Run().ok());
   // Stored sets as the run starts them; the raised A of the search stays in
   // its working copy. W = Lst - F + 1 also for the unselected scenarios
   // (0 - 0 + 1 = 1 for R4 in a fresh run).
@@ -335,7 +335,7 @@ TEST(TimingRun, SetsSeasonClassesSelectedYearsAndEmergence) {
   TwoScenarioRun run;
   run.records.emergence[1] = 77;
   run.records.dae[1] = 55;
-  ASSERT_TRUE(run.Run().ok);
+  ASSERT_TRUE(run.Run().ok());
   // R1: F 59 gives class 3 and the next-year flag: 1985 - 1974 + 1 = 12.
   // R2: not selected, class 2 from F 200, selected year 1. R3: F 60, class 1:
   // 1978 - 1974 = 4. R4: F 0, class 3.
@@ -356,7 +356,7 @@ TEST(TimingRun, LeavesUnselectedScenariosAndLaterEntries) {
   run.records.jd[3].fill(321);
   for (auto& per_app : run.records.ay) per_app[1] = 88;
   run.records.jd[0][40] = 555;  // application 41: beyond 20 years of 2
-  ASSERT_TRUE(run.Run().ok);
+  ASSERT_TRUE(run.Run().ok());
   EXPECT_EQ(run.records.jd[1][0], 123);
   EXPECT_EQ(run.records.jd[1][499], 123);
   EXPECT_EQ(run.records.jd[3][17], 321);
@@ -385,7 +385,7 @@ TEST(TimingRun, EachScenarioStartsWithTheStoredA) {
   TimingTables tables;
   shell_test::SetEmergence(tables, 0, 1, 3);
   shell_test::SetEmergence(tables, 1, 1, 3);
-  ASSERT_TRUE(shell::RunTimingRules(tables, {&met, &met, nullptr, nullptr}, records, nullptr).ok);
+  ASSERT_TRUE(shell::RunTimingRules(tables, {&met, &met, nullptr, nullptr}, records, nullptr).ok());
   EXPECT_EQ(records.jd[0][0], 56);
   EXPECT_EQ(records.jd[1][0], 56);
 }
@@ -404,7 +404,7 @@ TEST(TimingRun, WritesDys4ForAWrapOfR4In1983) {
   const shell::DebugSink sink = [&](std::string_view label, int32_t value) {
     lines.emplace_back(std::string(label), value);
   };
-  ASSERT_TRUE(shell::RunTimingRules(tables, {nullptr, nullptr, nullptr, &met}, records, sink).ok);
+  ASSERT_TRUE(shell::RunTimingRules(tables, {nullptr, nullptr, nullptr, &met}, records, sink).ok());
   EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{{"dys4", 5}}));
   EXPECT_EQ(records.jd[3][8], 5);
   EXPECT_EQ(records.ay[8][3], 84);
@@ -458,10 +458,10 @@ TEST(TimingRefusal, RefusesBeforeTheSearchAndChangesNothing) {
     const TimingRecords before = records;
     TimingTables tables;
     shell_test::SetEmergence(tables, 0, 20, row.emergence_month);
-    const shell::TimingResult result =
+    const common::Status result =
         shell::RunTimingRules(tables, {&met, nullptr, nullptr, nullptr}, records, nullptr);
-    EXPECT_FALSE(result.ok) << row.name;
-    EXPECT_EQ(result.message, row.message) << row.name;
+    EXPECT_FALSE(result.ok()) << row.name;
+    EXPECT_EQ(result.message(), row.message) << row.name;
     EXPECT_TRUE(records == before) << row.name;
   }
 }
@@ -475,7 +475,7 @@ TEST(TimingRefusal, AcceptsAWindowThatJustHoldsTheApplications) {
   records.int01[0] = {100, 120, 10};
   TimingTables tables;
   shell_test::SetEmergence(tables, 0, 20, 4);
-  ASSERT_TRUE(shell::RunTimingRules(tables, {&met, nullptr, nullptr, nullptr}, records, nullptr).ok);
+  ASSERT_TRUE(shell::RunTimingRules(tables, {&met, nullptr, nullptr, nullptr}, records, nullptr).ok());
   EXPECT_EQ(records.jd[0][2], 120);
   EXPECT_EQ(records.jd[0][5], 121);
 }

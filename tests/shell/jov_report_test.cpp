@@ -80,9 +80,9 @@ struct ReportRun {
   };
 
   void Run() {
-    const shell::TimingResult result =
+    const common::Status result =
         shell::RunTimingRules(tables, {&met, &met, &met, &met}, records, sink);
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok()) << result.message();
   }
 };
 
@@ -172,7 +172,7 @@ TEST(JovReport, NoScenarioSelectedStillGivesTheReport) {
   // ends with record 22 and every date is blank.
   TimingRecords records;
   records.i1prop = 2;
-  ASSERT_TRUE(shell::RunTimingRules({}, {nullptr, nullptr, nullptr, nullptr}, records, nullptr).ok);
+  ASSERT_TRUE(shell::RunTimingRules({}, {nullptr, nullptr, nullptr, nullptr}, records, nullptr).ok());
   const std::vector<std::string> lines = shell::JovRecords(records, nullptr);
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[2], Pad("  Crop emergence day", 53) +
