@@ -6,6 +6,7 @@
 
 #include "common/blank_padded.h"
 #include "common/record_format.h"
+#include "common/result_layouts.h"
 #include "common/record_items.h"
 
 namespace pellix {
@@ -13,22 +14,11 @@ namespace pellix {
 namespace {
 
 using common::InList;
-using common::RecordFormat;
 
 constexpr int kDailyUnit = 41;
 constexpr int kMaxDays = 490;
 constexpr int kMaxSlots = 16;
 constexpr int kMaxSlotDays = 31;
-
-struct DailyFormats {
-  RecordFormat skip = RecordFormat::Parse("A80");
-  RecordFormat day = RecordFormat::Parse("10X,I4,1X,I2,1X,I2,10X,11E14.4");
-};
-
-const DailyFormats& Formats() {
-  static const DailyFormats formats;
-  return formats;
-}
 
 /// One record of the daily series file.
 struct Day {
@@ -45,7 +35,9 @@ InList DayItems(int nchem, Day& d) {
   return in;
 }
 
-void ReadDay(common::UnitTable& u, const InList& items) { u.Read(kDailyUnit, Formats().day, items); }
+void ReadDay(common::UnitTable& u, const InList& items) {
+  u.Read(kDailyUnit, common::LayoutsOf<common::DailySeriesLayouts>().day.read, items);
+}
 
 /// Day elements 1..10 of a record: W(1..3), X/Y of each compound, Z.
 /// Elements of absent compounds are flagged false and left alone.
@@ -91,7 +83,8 @@ void ReadDailySeries(GrapherState& st) {
   const int nchem = st.intc.nchem;
   u.Open(kDailyUnit, DailySeriesPath(st), common::OpenMode::kMustExist);
   std::string skipped(80, ' ');
-  for (int i = 0; i < 3; ++i) u.Read(kDailyUnit, Formats().skip, InList() >> skipped);
+  const common::RecordFormat& heading = common::LayoutsOf<common::DailySeriesLayouts>().heading;
+  for (int i = 0; i < 3; ++i) u.Read(kDailyUnit, heading, InList() >> skipped);
 
   // Search: days before the start month are read and dropped.
   Day d;

@@ -7,6 +7,7 @@
 #include "PELLIX/resources.h"
 #include "PELLIX/views.h"
 #include "common/blank_padded.h"
+#include "common/install_layouts.h"
 #include "common/master_wqx_layout.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
@@ -33,13 +34,13 @@ constexpr size_t kChosenPathCapacity = 4096;
 bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projdir, "Unset") == 0; }
 
 void ReadNoxtIni(GrapherState& st) {
-  static const RecordFormat a2 = RecordFormat::Parse("A2");
+  const RecordFormat& drive = common::LayoutsOf<common::NoxtIniLayouts>().drive;
   st.units->Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
-  st.units->Read(kNoxtUnit, a2, InList() >> st.cdrv);
+  st.units->Read(kNoxtUnit, drive, InList() >> st.cdrv);
   // Every other path starts with the drive: a record that holds no drive
   // is NOXT.INI's fault, and the message names NOXT.INI.
   if (!common::IsDriveText(st.cdrv)) st.units->RejectValue(kNoxtUnit);
-  st.units->Read(kNoxtUnit, a2, InList() >> st.cdrv2);
+  st.units->Read(kNoxtUnit, drive, InList() >> st.cdrv2);
   st.units->Close(kNoxtUnit);
   // A commit a killed shell left half done is completed or undone before
   // any file it may touch is read.
@@ -47,24 +48,23 @@ void ReadNoxtIni(GrapherState& st) {
 }
 
 void ReadCurdirIni(GrapherState& st) {
-  static const RecordFormat a120 = RecordFormat::Parse("A120");
-  static const RecordFormat a56 = RecordFormat::Parse("A56");
+  const common::CurdirLayouts& layout = common::LayoutsOf<common::CurdirLayouts>();
   const std::string path = st.cdrv + "\\BLENK\\VASK\\CURDIR.INI";
   st.units->Open(kCurdirUnit, path, common::OpenMode::kMustExist);
-  st.units->Read(kCurdirUnit, a120, InList() >> st.projdir);
-  if (!IsUnset(st.projdir)) st.units->Read(kCurdirUnit, a56, InList() >> st.version);
+  st.units->Read(kCurdirUnit, layout.directory, InList() >> st.projdir);
+  if (!IsUnset(st.projdir)) st.units->Read(kCurdirUnit, layout.version_read, InList() >> st.version);
   st.units->Close(kCurdirUnit);
 }
 
 /// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6.
 void ReadScenarioFlags(GrapherState& st) {
-  static const RecordFormat flags = RecordFormat::Parse(common::master_wqx::ScenarioFlagsLayout());
   std::string path(common::Trimmed(st.projdir));
   path += "\\MASTER.WQX";
   if (path.size() > 255) path.resize(255);
   st.kit->idebug(path);
   st.units->Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
-  st.units->Read(kMasterUnit, flags, InList().Section(st.scenflags.data(), 4));
+  st.units->Read(kMasterUnit, common::LayoutsOf<common::MasterWqxLayouts>().scenario_flags,
+                 InList().Section(st.scenflags.data(), 4));
   st.units->Close(kMasterUnit);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/blank_padded.h"
 #include "common/record_format.h"
+#include "common/result_layouts.h"
 #include "common/record_items.h"
 
 namespace pellix {
@@ -12,38 +13,25 @@ namespace pellix {
 namespace {
 
 using common::InList;
-using common::RecordFormat;
 
 constexpr int kPercentileUnit = 40;
-
-struct PercentileFormats {
-  RecordFormat skip = RecordFormat::Parse("A12");
-  RecordFormat count = RecordFormat::Parse("14X,I2");
-  // Three groups of 62 columns: code, period and three values each.
-  RecordFormat row = RecordFormat::Parse("3(20X,1X,A1,1X,I2,1X,3(E12.4))");
-};
-
-const PercentileFormats& Formats() {
-  static const PercentileFormats formats;
-  return formats;
-}
 
 }  // namespace
 
 void ReadPercentileFile(GrapherState& st) {
-  const PercentileFormats& f = Formats();
+  const common::PercentileLayouts& f = common::LayoutsOf<common::PercentileLayouts>();
   common::UnitTable& u = *st.units;
   std::string path(common::Trimmed(st.projdir));
   path += "\\CNC-80.ANN";
   u.Open(kPercentileUnit, path, common::OpenMode::kMustExist);
 
   std::string skipped(12, ' ');
-  for (int i = 0; i < 2; ++i) u.Read(kPercentileUnit, f.skip, InList() >> skipped);
+  for (int i = 0; i < 2; ++i) u.Read(kPercentileUnit, f.heading, InList() >> skipped);
   int stated = 0;
-  u.Read(kPercentileUnit, f.count, InList() >> stated);
+  u.Read(kPercentileUnit, f.count.read, InList() >> stated);
   // Only nine records have a place; a larger count reads the first nine.
   st.nrec80 = std::clamp(stated, 0, kMaxPercentileRecords);
-  for (int i = 0; i < 4; ++i) u.Read(kPercentileUnit, f.skip, InList() >> skipped);
+  for (int i = 0; i < 4; ++i) u.Read(kPercentileUnit, f.heading, InList() >> skipped);
 
   std::string code2(4, ' '), code3(4, ' ');
   for (int r = 1; r <= st.nrec80; ++r) {
@@ -55,7 +43,7 @@ void ReadPercentileFile(GrapherState& st) {
     in.Section(st.val80.at(r, 1, 2), 3, 9);
     in >> code3 >> st.per80(r, 3);
     in.Section(st.val80.at(r, 1, 3), 3, 9);
-    if (u.Read(kPercentileUnit, f.row, in, common::Branch::kEnd) == common::IoStatus::kEndOfFile) {
+    if (u.Read(kPercentileUnit, f.row.read, in, common::Branch::kEnd) == common::IoStatus::kEndOfFile) {
       break;
     }
     st.code80(r) = code1;

@@ -8,6 +8,7 @@
 #include "PELLIX/summary_tables.h"
 #include "common/blank_padded.h"
 #include "common/record_format.h"
+#include "common/result_layouts.h"
 #include "common/record_items.h"
 
 namespace pellix {
@@ -15,30 +16,11 @@ namespace pellix {
 namespace {
 
 using common::InList;
-using common::RecordFormat;
 
 constexpr int kScenarioUnit = 23;
 constexpr std::array<int, 3> kConcUnits = {30, 33, 35};
 constexpr std::array<int, 3> kMassUnits = {31, 34, 36};
 constexpr int kHydroUnit = 32;
-
-/// Layouts of the scenario and annual files, parsed once.
-struct LoaderFormats {
-  RecordFormat head = RecordFormat::Parse("20X,I2,1X,I4,1X,F4.2,1X,F4.2,I2");
-  RecordFormat count = RecordFormat::Parse("18X,I2");
-  RecordFormat comment = RecordFormat::Parse("A28");
-  RecordFormat years = RecordFormat::Parse("20X,I2");
-  RecordFormat label = RecordFormat::Parse("20X,A20,2X,A45");
-  RecordFormat name = RecordFormat::Parse("A12");
-  RecordFormat conc = RecordFormat::Parse("6E12.4");
-  RecordFormat mass = RecordFormat::Parse("13E12.4");
-  RecordFormat hydro = RecordFormat::Parse("4E12.4");
-};
-
-const LoaderFormats& Formats() {
-  static const LoaderFormats formats;
-  return formats;
-}
 
 /// What the scenario file says, read before any record is changed.
 struct ScenarioFile {
@@ -71,13 +53,13 @@ std::string Join(std::string_view dir, std::string_view name) {
 /// Reads the scenario file; not ok, a refusal with its message, when it is
 /// not usable.
 common::Status ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
-  const LoaderFormats& f = Formats();
+  const common::ScenarioFileLayouts& f = common::LayoutsOf<common::ScenarioFileLayouts>();
   common::UnitTable& u = *st.units;
   const std::string path(common::Trimmed(st.scnpath));
   u.Open(kScenarioUnit, path, common::OpenMode::kMustExist);
 
   float unused1 = 0, unused2 = 0;
-  u.Read(kScenarioUnit, f.head,
+  u.Read(kScenarioUnit, f.head.read,
          InList() >> sf.nchem >> sf.startyear >> unused1 >> unused2 >> sf.startmonth);
   if (sf.nchem < 1 || sf.nchem > 3) {
     u.Close(kScenarioUnit);
@@ -86,23 +68,23 @@ common::Status ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
         " compounds; a scenario has 1 to 3. The scenario was not loaded.");
   }
   int ncomment = 0;
-  u.Read(kScenarioUnit, f.count, InList() >> ncomment);
+  u.Read(kScenarioUnit, f.comment_count.read, InList() >> ncomment);
   std::string comment(28, ' ');
   for (int i = 0; i < ncomment; ++i) u.Read(kScenarioUnit, f.comment, InList() >> comment);
-  u.Read(kScenarioUnit, f.years, InList() >> sf.nyears);
+  u.Read(kScenarioUnit, f.years.read, InList() >> sf.nyears);
 
   std::string label(20, ' '), text(45, ' ');
   for (int i = 0; i < 3; ++i) {
-    u.Read(kScenarioUnit, f.label, InList() >> label >> text);
+    u.Read(kScenarioUnit, f.label.read, InList() >> label >> text);
     if (i < 2) sf.labels[i] = label;
   }
   for (int c = 0; c < sf.nchem; ++c) {
-    u.Read(kScenarioUnit, f.label, InList() >> sf.compounds[c] >> text);
+    u.Read(kScenarioUnit, f.label.read, InList() >> sf.compounds[c] >> text);
     if (c == 0) sf.chemtext = text;
   }
   for (int pos : NamePositions(sf.nchem)) {
     std::string name(12, ' ');
-    u.Read(kScenarioUnit, f.name, InList() >> name);
+    u.Read(kScenarioUnit, f.file_name, InList() >> name);
     sf.names[pos - 1] = name;
   }
   u.Close(kScenarioUnit);
@@ -142,17 +124,17 @@ void OpenAnnualFiles(GrapherState& st) {
 }
 
 void ReadAnnualFiles(GrapherState& st) {
-  const LoaderFormats& f = Formats();
+  const common::AnnualLayouts& f = common::LayoutsOf<common::AnnualLayouts>();
   LoaderStore& ls = st.loader;
   const int nchem = st.intc.nchem;
   for (int y = 1; y <= st.intc.nyears; ++y) {
     for (int c = 1; c <= nchem; ++c) {
-      st.units->Read(kConcUnits[c - 1], f.conc, InList().Section(ls.cncann.at(1, y, c), 6));
+      st.units->Read(kConcUnits[c - 1], f.concentration, InList().Section(ls.cncann.at(1, y, c), 6));
     }
     for (int c = 1; c <= nchem; ++c) {
-      st.units->Read(kMassUnits[c - 1], f.mass, InList().Section(ls.msbann.at(1, y, c), 13));
+      st.units->Read(kMassUnits[c - 1], f.mass_balance, InList().Section(ls.msbann.at(1, y, c), 13));
     }
-    st.units->Read(kHydroUnit, f.hydro, InList().Section(ls.hydann.at(1, y), 4));
+    st.units->Read(kHydroUnit, f.hydrology, InList().Section(ls.hydann.at(1, y), 4));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "common/blank_padded.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
+#include "common/record_layouts.h"
 
 namespace pellix {
 
@@ -16,19 +17,16 @@ namespace {
 using common::OutList;
 using common::RecordFormat;
 
-struct TableFormats {
-  RecordFormat version = RecordFormat::Parse("A56");
-  RecordFormat conc_row = RecordFormat::Parse("A2,1X,A7,1X,3(G10.4,1X)");
-  RecordFormat mass_row = RecordFormat::Parse("A2,1X,A7,1X,7G10.4");
-  RecordFormat hydro_row = RecordFormat::Parse("A2,1X,A7,1X,5(G10.4,1X)");
-  RecordFormat blank_pair = RecordFormat::Parse("/");
-  RecordFormat text = RecordFormat::Parse("A");  // a text of any length as it stands
+/// The summary tables (.TAB) the grapher writes, one per compound.
+struct SummaryTableLayouts {
+  const RecordFormat version = RecordFormat::Parse("A56");  // a single compound's table only
+  // A row: the period's code and name, then the values.
+  const RecordFormat conc_row = RecordFormat::Parse("A2,1X,A7,1X,3(G10.4,1X)");
+  const RecordFormat mass_row = RecordFormat::Parse("A2,1X,A7,1X,7G10.4");
+  const RecordFormat hydro_row = RecordFormat::Parse("A2,1X,A7,1X,5(G10.4,1X)");
+  const RecordFormat blank_pair = RecordFormat::Parse("/");  // two empty records
+  const RecordFormat text = RecordFormat::Parse("A");  // a text of any length as it stands
 };
-
-const TableFormats& Formats() {
-  static const TableFormats formats;
-  return formats;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -63,7 +61,7 @@ void WriteAll(GrapherState& st, const RecordFormat& format, const OutList& items
 
 /// Writes literal records, each as it stands (trailing blanks included).
 void WriteTexts(GrapherState& st, std::initializer_list<std::string_view> texts) {
-  for (std::string_view text : texts) WriteAll(st, Formats().text, OutList() << text);
+  for (std::string_view text : texts) WriteAll(st, common::LayoutsOf<SummaryTableLayouts>().text, OutList() << text);
 }
 
 /// Twenty rows: for each k, compound 1's row, then 2's, then 3's.
@@ -102,7 +100,7 @@ void CloseSummaryTables(GrapherState& st) {
 }
 
 void WriteSummaryTables(GrapherState& st) {
-  const TableFormats& f = Formats();
+  const SummaryTableLayouts& f = common::LayoutsOf<SummaryTableLayouts>();
   if (st.intc.nchem == 1) st.units->Write(SummaryTableUnit(1), f.version, OutList() << st.version);
 
   WriteTexts(st, {"Concentration Summary", "(1) Period", "(2) Years", "(3) Conc. (ug/l)   ",

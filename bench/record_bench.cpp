@@ -16,28 +16,28 @@
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
+#include "common/result_layouts.h"
 
 namespace {
 
-using common::Branch;
 using common::InList;
-using common::IoStatus;
 using common::OpenMode;
 using common::OutList;
 using common::RecordFormat;
 using common::UnitTable;
 
+// The layouts as the grapher reads the files.
 struct Layout {
   const char* name;
-  const char* spec;
+  const RecordFormat& format;
   bool daily;  // year, month and day before the reals
   int reals;
 };
 
 const Layout kLayouts[] = {
-    {"6E12.4", "(6E12.4)", false, 6},
-    {"13E12.4", "(13E12.4)", false, 13},
-    {"daily", "(10X,I4,1X,I2,1X,I2,10X,11E14.4)", true, 11},
+    {"6E12.4", common::LayoutsOf<common::AnnualLayouts>().concentration, false, 6},
+    {"13E12.4", common::LayoutsOf<common::AnnualLayouts>().mass_balance, false, 13},
+    {"daily", common::LayoutsOf<common::DailySeriesLayouts>().day.read, true, 11},
 };
 
 // The values the peer program writes: a spread of magnitudes, a zero and
@@ -74,7 +74,7 @@ void Compose(const Layout& layout, const Values& values, long i, OutList& out) {
 }
 
 void WriteRecords(benchmark::State& state, const Layout& layout) {
-  const RecordFormat format = RecordFormat::Parse(layout.spec);
+  const RecordFormat& format = layout.format;
   const Values values;
   const std::string path = TempPath(layout.name);
   UnitTable units;
@@ -90,7 +90,7 @@ void WriteRecords(benchmark::State& state, const Layout& layout) {
 }
 
 void ReadRecords(benchmark::State& state, const Layout& layout) {
-  const RecordFormat format = RecordFormat::Parse(layout.spec);
+  const RecordFormat& format = layout.format;
   const Values values;
   const std::string path = TempPath(layout.name);
   UnitTable units;
@@ -108,7 +108,7 @@ void ReadRecords(benchmark::State& state, const Layout& layout) {
   in.Section(v, layout.reals);
   double sink = 0;
   for (auto _ : state) {
-    if (units.Read(10, format, in, Branch::kEnd) == IoStatus::kEndOfFile) {
+    if (units.Read(10, format, in, common::Branch::kEnd) == common::IoStatus::kEndOfFile) {
       units.Rewind(10);
       units.Read(10, format, in);
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/record_layouts.h"
+
 namespace common::master_wqx {
 
 /// Records before the first labelled line: the creation time, the project
@@ -38,3 +40,32 @@ inline std::string ScenarioFlagsLayout() {
 }
 
 }  // namespace common::master_wqx
+
+namespace common {
+
+/// The records of MASTER.WQX outside its labelled lines, which the shell
+/// describes line by line in its table of them.
+struct MasterWqxLayouts {
+  // The title records as the shell writes them; it passes over each with `title`.
+  const RecordFormat created = RecordFormat::Parse(
+      "(\"Project File Created: \",I4,\"-\",I2,\"-\",I2,\",  \",I2,\":\",I2,\":\",I2)");
+  const RecordFormat title = RecordFormat::Parse("(A80)");  // the project title
+  /// The parent compound, then the crop name right-justified in 50 columns.
+  const RecordFormat parent = RecordFormat::Parse("(\"Parent Compound: \",A20,4X,A50)");
+  const RecordFormat blank = RecordFormat::Parse("(\"  \")");  // two blanks
+  /// The header line of a block of labelled lines, written and read.
+  const RecordFormat header = RecordFormat::Parse("(A16)");
+  const RecordFormat header_read =
+      RecordFormat::Parse("(" + std::string(master_wqx::kLabelSkip) + ",A20)");
+  /// The grapher reads only the scenario flags.
+  const RecordFormat scenario_flags = RecordFormat::Parse(master_wqx::ScenarioFlagsLayout());
+  // The simulation stand-in reads the crop name, the scenario flags, the
+  // count of compounds and their names, each read going on from where the
+  // one before it stopped.
+  const RecordFormat stand_in_crop = RecordFormat::Parse("(2(/),62X,A21)");  // of record 3
+  const RecordFormat stand_in_scenario_flags = RecordFormat::Parse("(/,/,17X,4I1)");
+  const RecordFormat stand_in_compound_count = RecordFormat::Parse("(/,17X,I1)");
+  const RecordFormat stand_in_compound_names = RecordFormat::Parse("(17X,3A20)");  // record 9
+};
+
+}  // namespace common

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/blank_padded.h"
+#include "common/druv_layouts.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
@@ -13,26 +14,6 @@ namespace shell {
 namespace {
 
 using common::InList;
-using common::RecordFormat;
-
-const RecordFormat& CountFormat() {
-  static const RecordFormat format = RecordFormat::Parse("(I3)");
-  return format;
-}
-
-const RecordFormat& NameFormat() {
-  static const RecordFormat format = RecordFormat::Parse("(A20,A20)");
-  return format;
-}
-
-const RecordFormat& ChemicalFormat() {
-  static const RecordFormat format = RecordFormat::Parse(
-      "(A20,A20,9(I1),I3,I2,E10.4,9(F7.2),"
-      "A20,3(I1),I3,I2,E10.0,13(F7.2),"
-      "A20,3(I1),I3,I2,E10.4,17(F7.2),"
-      "I1,6(F7.3),3(E10.4),6(F7.3),3(E10.4),4I1,15I5,15F5.2,6F8.3)");
-  return format;
-}
 
 // Columns 1 to 127: the parent compound and the record's own switches.
 void AddParentBlock(InList& in, ChemicalRecord& chem, float& unused) {
@@ -99,7 +80,7 @@ std::string ChemicalDataPath(std::string_view drive) {
 
 void putchm(common::UnitTable& units, std::string_view drive, ChemicalLookup& lookup) {
   units.Open(kChemicalCountUnit, ChemicalCountPath(drive), common::OpenMode::kMustExist);
-  units.Read(kChemicalCountUnit, CountFormat(), InList() >> lookup.count);
+  units.Read(kChemicalCountUnit, common::LayoutsOf<common::ChmnumLayouts>().count, InList() >> lookup.count);
   units.Close(kChemicalCountUnit);
 
   const int count = std::clamp(lookup.count, 0, kMaxChemicals);
@@ -108,7 +89,7 @@ void putchm(common::UnitTable& units, std::string_view drive, ChemicalLookup& lo
                    kChemicalRecordLength);
   std::string compound_name(20, ' ');  // read, not used
   for (int r = 1; r <= count; ++r) {
-    units.ReadRecord(kChemicalLookupUnit, r, NameFormat(),
+    units.ReadRecord(kChemicalLookupUnit, r, common::LayoutsOf<common::ChmdatLayouts>().names,
                      InList() >> lookup.names[r - 1] >> compound_name);
   }
   units.Close(kChemicalLookupUnit);
@@ -135,7 +116,8 @@ void getchm(common::UnitTable& units, std::string_view drive, ChemicalLookup& lo
   AddMetabolite1Block(in, chemical, unused);
   AddMetabolite2Block(in, chemical, unused);
   AddCommonBlock(in, chemical);
-  units.ReadRecord(kChemicalReadUnit, lookup.record, ChemicalFormat(), in);
+  units.ReadRecord(kChemicalReadUnit, lookup.record,
+                   common::LayoutsOf<common::ChmdatLayouts>().chemical, in);
   common::AssignBlankPadded(lookup.name, chemical.lookup_name);
 
   chemical.relationship = 1;

@@ -1,5 +1,6 @@
 #include "shell/curdir.h"
 
+#include "common/install_layouts.h"
 #include "common/record_file.h"
 #include "shell/shell_state.h"
 
@@ -12,10 +13,9 @@ std::string CommitJournalPath(const ShellState& state) {
 }
 
 void WriteCurdirRecords(ShellState& state) {
-  static const common::RecordFormat kLayout = common::RecordFormat::Parse("(A120/A35)");
   common::OutList out;
   out << state.cdrv.project_dir << state.version;
-  state.units.Write(kCurdirUnit, kLayout, out);
+  state.units.Write(kCurdirUnit, common::LayoutsOf<common::CurdirLayouts>().directory_and_version, out);
   state.units.Close(kCurdirUnit);
 }
 

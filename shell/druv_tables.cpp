@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/druv_layouts.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
@@ -12,33 +13,6 @@ namespace shell {
 namespace {
 
 using common::InList;
-using common::RecordFormat;
-
-// Date 1 of each block as text (getdat) or as day and month (timing rules).
-const RecordFormat& CropFormat(EmergenceRead mode) {
-  static const RecordFormat as_text = RecordFormat::Parse(
-      "(A21,F5.2,F5.2,F3.0,F4.0,3F5.1,4(1X,A2,I2,F4.0,3I3,8(1X,A4),1X,A11),1X,A2)");
-  static const RecordFormat as_integers = RecordFormat::Parse(
-      "(A21,F5.2,F5.2,F3.0,F4.0,3F5.1,4(1X,A2,I2,F4.0,3I3,1X,I2,I2,7(1X,A4),1X,A11),1X,A2)");
-  return mode == EmergenceRead::kText ? as_text : as_integers;
-}
-
-const RecordFormat& ScenarioFormat() {
-  static const RecordFormat format = RecordFormat::Parse(
-      "(A12,F4.1,F5.1,6I5,4F5.2,I2,F5.2,F5.1,F5.2,F6.1,I2,I3,A12)");
-  return format;
-}
-
-const RecordFormat& ScenarioYearsFormat() {
-  static const RecordFormat format = RecordFormat::Parse("(21X,6I5)");
-  return format;
-}
-
-const RecordFormat& LayerFormat() {
-  static const RecordFormat format =
-      RecordFormat::Parse("(A12,I3,F6.1,2F6.1,2F5.2,5F6.3,F4.1,F5.2)");
-  return format;
-}
 
 void OpenTable(common::UnitTable& units, int unit, std::string_view drive, std::string_view name,
                int record_length) {
@@ -83,7 +57,9 @@ void ReadCropRecord(common::UnitTable& units, int unit, int crop_number, Emergen
     in >> block.met_file;
   }
   in >> crop.closing;
-  units.ReadRecord(unit, crop_number, CropFormat(mode), in);
+  const common::PlcropLayouts& layout = common::LayoutsOf<common::PlcropLayouts>();
+  units.ReadRecord(unit, crop_number,
+                   mode == EmergenceRead::kText ? layout.crop : layout.crop_emergence_integers, in);
 }
 
 void ReadScenarioRecord(common::UnitTable& units, int unit, int scenario,
@@ -96,14 +72,14 @@ void ReadScenarioRecord(common::UnitTable& units, int unit, int scenario,
   in.Section(record.values3_6.data(), 4);
   in >> record.integer >> record.value7 >> record.value8 >> record.value9 >> record.value10 >>
       record.layer_count >> record.first_layer >> record.closing;
-  units.ReadRecord(unit, scenario, ScenarioFormat(), in);
+  units.ReadRecord(unit, scenario, common::LayoutsOf<common::ScenLayouts>().scenario, in);
 }
 
 void ReadScenarioYears(common::UnitTable& units, int unit, int scenario,
                        std::array<int32_t, kSelectedYears>& years) {
   InList in;
   in.Section(years.data(), kSelectedYears);
-  units.ReadRecord(unit, scenario, ScenarioYearsFormat(), in);
+  units.ReadRecord(unit, scenario, common::LayoutsOf<common::ScenLayouts>().years, in);
 }
 
 void ReadSoilLayer(common::UnitTable& units, int unit, int record, SoilLayer& layer,
@@ -113,7 +89,7 @@ void ReadSoilLayer(common::UnitTable& units, int unit, int record, SoilLayer& la
   in >> text >> layer_integer;
   in.Section(layer.values.data(), static_cast<int>(layer.values.size()));
   in >> layer.value12[0];
-  units.ReadRecord(unit, record, LayerFormat(), in);
+  units.ReadRecord(unit, record, common::LayoutsOf<common::LayAllLayouts>().layer, in);
 }
 
 void getdat(common::UnitTable& units, std::string_view drive, int crop_number,

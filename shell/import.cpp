@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/blank_padded.h"
+#include "common/blenk_layouts.h"
+#include "common/install_layouts.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "shell/crop_names.h"
@@ -26,28 +28,6 @@ using common::IoStatus;
 using common::RecordFormat;
 
 constexpr const char* kNotImported = "  The project was not imported.";
-
-// The record layouts of VASK.VSK and of CURDIR.INI after an import.
-struct ImportLayouts {
-  RecordFormat skip = RecordFormat::Parse("");
-  RecordFormat project_name = RecordFormat::Parse("(12X,A20)");
-  RecordFormat lookup_name = RecordFormat::Parse("(14X,A20)");
-  RecordFormat relationship = RecordFormat::Parse("(13X,I1)");
-  RecordFormat crop = RecordFormat::Parse("(9X,A30)");
-  RecordFormat scenario_name = RecordFormat::Parse("(3X,A5)");
-  RecordFormat method = RecordFormat::Parse("(10X,A14)");
-  RecordFormat count = RecordFormat::Parse("(12X,I3)");
-  RecordFormat application = RecordFormat::Parse("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)");
-  RecordFormat first_day = RecordFormat::Parse("(14X,I3)");
-  RecordFormat last_day = RecordFormat::Parse("(13X,I3)");
-  RecordFormat interval = RecordFormat::Parse("(16X,I3)");
-  RecordFormat curdir = RecordFormat::Parse("(A100,/,A35)");
-};
-
-const ImportLayouts& Layouts() {
-  static const ImportLayouts layouts;
-  return layouts;
-}
 
 void Warn(ShellState& state, std::string_view title, std::string_view text) {
   state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
@@ -190,7 +170,7 @@ void WriteImportedCurdir(ShellState& state, std::string_view project_dir) {
   out << project_dir.substr(0, std::min(project_dir.size(), kImportedDirLength))
       << std::string_view(state.cdrv.version);
   state.units.Open(kCurdirUnit, CurdirPath(state), common::OpenMode::kMustExist);
-  state.units.Write(kCurdirUnit, Layouts().curdir, out);
+  state.units.Write(kCurdirUnit, common::LayoutsOf<common::CurdirLayouts>().imported, out);
   state.units.Close(kCurdirUnit);
 }
 
@@ -209,20 +189,20 @@ common::Status ReadVsk(common::UnitTable& units, std::string_view path, VskFile&
     return common::Status::Failed("The project import file " + shown + " cannot be opened." +
                                   kNotImported);
 
-  const ImportLayouts& layout = Layouts();
+  const common::VskLayouts& layout = common::LayoutsOf<common::VskLayouts>();
   bool ok = true;
   auto read = [&](const RecordFormat& format, const InList& in) {
     if (ok) ok = units.Read(kVskUnit, format, in, Branch::kEndError) == IoStatus::kOk;
   };
-  read(layout.skip, InList());
-  read(layout.project_name, InList() >> vsk.project_name);
-  read(layout.lookup_name, InList() >> vsk.lookup_name);
-  read(layout.relationship, InList() >> vsk.relationship);
-  read(layout.crop, InList() >> vsk.crop);
-  for (std::string& name : vsk.scenario_names) read(layout.scenario_name, InList() >> name);
-  read(layout.skip, InList());
-  read(layout.method, InList() >> vsk.method);
-  read(layout.count, InList() >> vsk.n);
+  read(layout.heading, InList());
+  read(layout.project_name.read, InList() >> vsk.project_name);
+  read(layout.lookup_name.read, InList() >> vsk.lookup_name);
+  read(layout.relationship.read, InList() >> vsk.relationship);
+  read(layout.crop.read, InList() >> vsk.crop);
+  for (std::string& name : vsk.scenario_names) read(layout.scenario_name.read, InList() >> name);
+  read(layout.heading, InList());
+  read(layout.method.read, InList() >> vsk.method);
+  read(layout.count.read, InList() >> vsk.n);
   if (ok && (vsk.n < 1 || vsk.n > kMaxVskApplications)) {
     units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
     return common::Status::Refused("The project has " + std::to_string(vsk.n) +
@@ -237,10 +217,10 @@ common::Status ReadVsk(common::UnitTable& units, std::string_view path, VskFile&
   // Only the selected scenarios have a block, in the order R1 to R4.
   for (int s = 0; ok && s < 4; ++s) {
     if (!IsSelected(vsk.scenario_names[s])) continue;
-    read(layout.skip, InList());
-    read(layout.first_day, InList() >> vsk.windows[s][0]);
-    read(layout.last_day, InList() >> vsk.windows[s][1]);
-    read(layout.interval, InList() >> vsk.windows[s][2]);
+    read(layout.heading, InList());
+    read(layout.first_day.read, InList() >> vsk.windows[s][0]);
+    read(layout.last_day.read, InList() >> vsk.windows[s][1]);
+    read(layout.interval.read, InList() >> vsk.windows[s][2]);
   }
   units.Close(kVskUnit, common::CloseMode::kKeep, Branch::kError);
   if (!ok)

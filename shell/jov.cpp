@@ -5,6 +5,7 @@
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
+#include "common/record_layouts.h"
 
 namespace shell {
 namespace {
@@ -19,10 +20,26 @@ constexpr int32_t kMonthEnds[2][13] = {
 };
 constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
+using common::RecordFormat;
+
+/// The records of JOV.TXT: labels of 50 columns, then a column per scenario.
+struct JovLayouts {
+  const RecordFormat title = RecordFormat::Parse("(\"JOV input values\")");  // the first record
+  const RecordFormat scenarios =
+      RecordFormat::Parse("(A50,3X,8X,\"R1\",10X,\"R2\",10X,\"R3\",10X,\"R4\")");
+  const RecordFormat integers = RecordFormat::Parse("(A50,3X,4(I10,2X))");  // a value per scenario
+  const RecordFormat reals = RecordFormat::Parse("(A50,3X,4(F10.2,2X))");
+  const RecordFormat blank = RecordFormat::Parse("(\" \")");
+  const RecordFormat rules = RecordFormat::Parse("(\"Final rules used by JOV to select dates\")");
+  const RecordFormat rule1 = RecordFormat::Parse("(\"  Rule 1: Prec<A mm +/- B DAT\")");
+  const RecordFormat rule2 = RecordFormat::Parse("(\"  Rule 2: Prec<C mm +/- D DAT\")");
+  const RecordFormat dates = RecordFormat::Parse("(A50,2X,4(A11,1X))");  // an application's dates
+  const RecordFormat record = RecordFormat::Parse("(A)");  // a finished record, as it stands
+};
+
 /// One record written through its layout.
-std::string Record(std::string_view layout, const common::OutList& values) {
-  const std::vector<std::string> lines =
-      common::FormatRecords(common::RecordFormat::Parse(layout), values);
+std::string Record(const RecordFormat& layout, const common::OutList& values) {
+  const std::vector<std::string> lines = common::FormatRecords(layout, values);
   return lines.empty() ? std::string() : lines.front();
 }
 
@@ -33,7 +50,7 @@ std::string IntegerLine(std::string_view label, const std::array<int32_t, kTimin
   common::OutList out;
   out << padded;
   out.Section(v.data(), kTimingScenarios);
-  return Record("(A50,3X,4(I10,2X))", out);
+  return Record(common::LayoutsOf<JovLayouts>().integers, out);
 }
 
 std::string RealLine(std::string_view label, const std::array<float, kTimingScenarios>& v) {
@@ -41,7 +58,7 @@ std::string RealLine(std::string_view label, const std::array<float, kTimingScen
   common::OutList out;
   out << padded;
   out.Section(v.data(), kTimingScenarios);
-  return Record("(A50,3X,4(F10.2,2X))", out);
+  return Record(common::LayoutsOf<JovLayouts>().reals, out);
 }
 
 }  // namespace
@@ -78,13 +95,14 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
     d[s] = rec.rules[s].d;
   }
 
+  const JovLayouts& layout = common::LayoutsOf<JovLayouts>();
   std::vector<std::string> lines;
-  lines.push_back(Record("(\"JOV input values\")", {}));
+  lines.push_back(Record(layout.title, {}));
   {
     const std::string label = Label("  Scenario");
     common::OutList out;
     out << label;
-    lines.push_back(Record("(A50,3X,8X,\"R1\",10X,\"R2\",10X,\"R3\",10X,\"R4\")", out));
+    lines.push_back(Record(layout.scenarios, out));
   }
   lines.push_back(IntegerLine("  Crop emergence day", rec.emergence));
   lines.push_back(IntegerLine("  First possible appln date (days after emergence)", rec.dae));
@@ -92,18 +110,18 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
   lines.push_back(IntegerLine("  Maximum application window (days)", window));
   lines.push_back(IntegerLine("  Minimum interval between applications (days)", interval));
   lines.push_back(IntegerLine("  Number of applications", count));
-  lines.push_back(Record("(\" \")", {}));
-  lines.push_back(Record("(\" \")", {}));
-  lines.push_back(Record("(\"Final rules used by JOV to select dates\")", {}));
-  lines.push_back(Record("(\"  Rule 1: Prec<A mm +/- B DAT\")", {}));
+  lines.push_back(Record(layout.blank, {}));
+  lines.push_back(Record(layout.blank, {}));
+  lines.push_back(Record(layout.rules, {}));
+  lines.push_back(Record(layout.rule1, {}));
   lines.push_back(RealLine("    A value from JOV (mm)", a_mm));
   lines.push_back(IntegerLine("    B value from JOV (days)", b));
-  lines.push_back(Record("(\" \")", {}));
-  lines.push_back(Record("(\"  Rule 2: Prec<C mm +/- D DAT\")", {}));
+  lines.push_back(Record(layout.blank, {}));
+  lines.push_back(Record(layout.rule2, {}));
   lines.push_back(RealLine("    C value from JOV (mm)", c_mm));
   lines.push_back(IntegerLine("    D value from JOV (days)", d));
-  lines.push_back(Record("(\" \")", {}));
-  lines.push_back(Record("(\" \")", {}));
+  lines.push_back(Record(layout.blank, {}));
+  lines.push_back(Record(layout.blank, {}));
 
   // Date texts of all twenty years; only the selected year's are shown.
   const int texts = n >= 1 ? kTimingYears * std::min(n, kMaxAppsPerYear) : 0;
@@ -130,7 +148,7 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
     common::OutList out;
     out << label;
     for (size_t s = 0; s < kTimingScenarios; ++s) out << date_of(s, r);
-    lines.push_back(Record("(A50,2X,4(A11,1X))", out));
+    lines.push_back(Record(layout.dates, out));
   }
   return lines;
 }
@@ -143,7 +161,7 @@ void WriteJovTxt(common::UnitTable& units, std::string_view project_dir,
   for (const std::string& line : lines) {
     common::OutList out;
     out << line;
-    units.Write(kJovUnit, common::RecordFormat::Parse("(A" + std::to_string(line.size()) + ")"), out);
+    units.Write(kJovUnit, common::LayoutsOf<JovLayouts>().record, out);
   }
   units.Close(kJovUnit);
 }

@@ -1,15 +1,17 @@
 #include "shell/master_wqx.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "common/blank_padded.h"
 #include "common/master_wqx_layout.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
+#include "common/record_layouts.h"
 
 namespace shell {
 namespace {
@@ -18,15 +20,6 @@ using common::InList;
 using common::OutList;
 using common::RecordFormat;
 namespace wqx = common::master_wqx;
-
-const RecordFormat& Fmt(std::string_view spec) {
-  // Layouts are parsed once; the map's nodes stay where they are, so a
-  // format handed out earlier remains valid while others are added.
-  static std::map<std::string, RecordFormat, std::less<>> cache;
-  auto it = cache.find(spec);
-  if (it == cache.end()) it = cache.emplace(std::string(spec), RecordFormat::Parse(spec)).first;
-  return it->second;
-}
 
 // The general writer's pause: the caller's, else the record layer's.
 void PauseAfter(const MasterHooks& hooks, std::string_view label) {
@@ -212,30 +205,56 @@ int ValueCount(const Line& line, const MasterData& data, bool import) {
   return line.count;
 }
 
+// The layouts of one labelled line, from its items.
+struct LineFormats {
+  RecordFormat write;         // the general writer's
+  RecordFormat import_write;  // the import's writer's
+  RecordFormat read;          // mastrd's
+};
+
+LineFormats FormatsOf(const Line& line) {
+  auto layout = [](std::string_view label, std::string_view items, std::string_view own) {
+    return RecordFormat::Parse("(" + std::string(label) + "," +
+                               std::string(own.empty() ? items : own) + ")");
+  };
+  return {layout(wqx::kLabelItems, line.items, {}),
+          layout(wqx::kLabelItems, line.items, line.import_items),
+          layout(wqx::kLabelSkip, line.items, line.read_items)};
+}
+
+template <size_t N>
+std::array<LineFormats, N> FormatsOf(const Line (&lines)[N]) {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<LineFormats, N>{FormatsOf(lines[I])...};
+  }(std::make_index_sequence<N>());
+}
+
+/// The layouts of the labelled lines, parsed once, in the order of their tables.
+struct LabelledLineLayouts {
+  const std::array<LineFormats, std::size(kLines)> lines = FormatsOf(kLines);
+  const std::array<LineFormats, std::size(kDegradationLines)> degradation =
+      FormatsOf(kDegradationLines);
+  const std::array<LineFormats, std::size(kAgingLines)> aging = FormatsOf(kAgingLines);
+};
+
 // Walks the labelled lines in file order: the lines of kLines, then the
 // degradation-factor block when s4 is 1 and the aging block when s6 is 1.
 // A reader fills `data` as the walk goes, so the counts and switches a line
 // depends on are those read before it.
 template <class OnHeader, class OnLine>
 void EachLabelledLine(const MasterData& data, OnHeader on_header, OnLine on_line) {
-  for (const Line& line : kLines) on_line(line, 0);
+  const LabelledLineLayouts& formats = common::LayoutsOf<LabelledLineLayouts>();
+  for (size_t i = 0; i < std::size(kLines); ++i) on_line(kLines[i], formats.lines[i], 0);
   if (data.Switch(4) == 1) {
     on_header(kDegradationHeader);
     for (int c = 0; c < std::clamp(data.nchem, 0, 3); ++c)
-      for (const Line& line : kDegradationLines) on_line(line, c);
+      for (size_t i = 0; i < std::size(kDegradationLines); ++i)
+        on_line(kDegradationLines[i], formats.degradation[i], c);
   }
   if (data.Switch(6) == 1) {
     on_header(kAgingHeader);
-    for (const Line& line : kAgingLines) on_line(line, 0);
+    for (size_t i = 0; i < std::size(kAgingLines); ++i) on_line(kAgingLines[i], formats.aging[i], 0);
   }
-}
-
-std::string WriteLayout(std::string_view items) {
-  return "(" + std::string(wqx::kLabelItems) + "," + std::string(items) + ")";
-}
-
-std::string ReadLayout(std::string_view items) {
-  return "(" + std::string(wqx::kLabelSkip) + "," + std::string(items) + ")";
 }
 
 // The general writer's debug line of `line`, then its pause.
@@ -263,19 +282,18 @@ int32_t CompoundCount(int32_t relationship) {
 void WriteMaster(common::UnitTable& units, std::string_view path, const MasterData& data,
                  MasterLayout layout, const MasterHooks& hooks) {
   const bool import = layout == MasterLayout::kImport;
+  const common::MasterWqxLayouts& records = common::LayoutsOf<common::MasterWqxLayouts>();
   units.Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
 
   {
     OutList out;
     out << data.year << data.month << data.day << data.hour << data.minute << data.second;
-    units.Write(kMasterUnit,
-                Fmt("(\"Project File Created: \",I4,\"-\",I2,\"-\",I2,\",  \",I2,\":\",I2,\":\",I2)"),
-                out);
+    units.Write(kMasterUnit, records.created, out);
   }
   {
     OutList out;
     out << std::string_view(data.title);
-    units.Write(kMasterUnit, Fmt("(A80)"), out);
+    units.Write(kMasterUnit, records.title, out);
   }
   {
     // A 35-character text right-justified in 50 columns.
@@ -283,9 +301,9 @@ void WriteMaster(common::UnitTable& units, std::string_view path, const MasterDa
                              std::string(8, ' ');
     OutList out;
     out << std::string_view(data.chemical.Compound(1).name) << std::string_view(tail);
-    units.Write(kMasterUnit, Fmt("(\"Parent Compound: \",A20,4X,A50)"), out);
+    units.Write(kMasterUnit, records.parent, out);
   }
-  units.Write(kMasterUnit, Fmt("(\"  \")"), OutList());
+  units.Write(kMasterUnit, records.blank, OutList());
 
   // The places are only read here.
   MasterData& places = const_cast<MasterData&>(data);
@@ -294,16 +312,15 @@ void WriteMaster(common::UnitTable& units, std::string_view path, const MasterDa
       [&](std::string_view header) {
         OutList out;
         out << header;
-        units.Write(kMasterUnit, Fmt("(A16)"), out);
+        units.Write(kMasterUnit, records.header, out);
       },
-      [&](const Line& line, int r) {
+      [&](const Line& line, const LineFormats& formats, int r) {
         OutList out;
         out << line.label;
         const int count = ValueCount(line, data, import);
         for (int i = 0; i < count; ++i)
           std::visit([&](auto* value) { out << *value; }, line.place(places, r, i));
-        const bool own_items = import && !line.import_items.empty();
-        units.Write(kMasterUnit, Fmt(WriteLayout(own_items ? line.import_items : line.items)), out);
+        units.Write(kMasterUnit, import ? formats.import_write : formats.write, out);
         if (!import && !line.debug.empty())
           DebugAfter(hooks, line, line.place(places, r, line.debug_value));
       });
@@ -325,12 +342,13 @@ void mastwr(common::UnitTable& units, std::string_view base_dir, const MasterDat
 
 void mastrd(common::UnitTable& units, std::string_view base_dir, MasterData& data,
             DruvApplications& druv, const std::array<int32_t, kMasterApplications>& second_days) {
+  const common::MasterWqxLayouts& records = common::LayoutsOf<common::MasterWqxLayouts>();
   units.Open(kMasterUnit, BaseMasterPath(base_dir), common::OpenMode::kOpenOrCreate);
   std::string dropped(80, ' ');
   for (int r = 1; r <= wqx::kTitleRecords; ++r) {
     InList in;
     in >> dropped;
-    units.Read(kMasterUnit, Fmt("(A80)"), in);
+    units.Read(kMasterUnit, records.title, in);
   }
   std::string header(20, ' ');
   EachLabelledLine(
@@ -338,15 +356,14 @@ void mastrd(common::UnitTable& units, std::string_view base_dir, MasterData& dat
       [&](std::string_view) {
         InList in;
         in >> header;
-        units.Read(kMasterUnit, Fmt(ReadLayout("A20")), in);
+        units.Read(kMasterUnit, records.header_read, in);
       },
-      [&](const Line& line, int r) {
+      [&](const Line& line, const LineFormats& formats, int r) {
         InList in;
         const int count = ValueCount(line, data, false);
         for (int i = 0; i < count; ++i)
           std::visit([&](auto* target) { in >> *target; }, line.place(data, r, i));
-        const bool own_items = !line.read_items.empty();
-        units.Read(kMasterUnit, Fmt(ReadLayout(own_items ? line.read_items : line.items)), in);
+        units.Read(kMasterUnit, formats.read, in);
       });
   units.Close(kMasterUnit);
 

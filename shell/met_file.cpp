@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "common/met_layout.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 
@@ -421,9 +422,7 @@ MetReadResult ReadThroughRecordLayer(common::UnitTable& units, int unit, std::st
                                      MetPrecipitation& met) {
   using common::Branch;
   using common::IoStatus;
-  static const common::RecordFormat kFirst = common::RecordFormat::Parse("(A1)");
-  static const common::RecordFormat kHeader = common::RecordFormat::Parse("(27(/))");
-  static const common::RecordFormat kData = common::RecordFormat::Parse("(1X,3I2,5F10.0)");
+  const common::MetLayouts& layout = common::LayoutsOf<common::MetLayouts>();
 
   // Opened as must-exist: a missing file must not be left behind empty.
   if (units.Open(unit, path, common::OpenMode::kMustExist, Branch::kError) != IoStatus::kOk) {
@@ -432,12 +431,12 @@ MetReadResult ReadThroughRecordLayer(common::UnitTable& units, int unit, std::st
   std::string first(1, ' ');
   common::InList first_in;
   first_in >> first;
-  IoStatus st = units.Read(unit, kFirst, first_in, Branch::kEnd);
+  IoStatus st = units.Read(unit, layout.first, first_in, Branch::kEnd);
   int32_t first_data = 1;
   if (st == IoStatus::kOk) {
     if (first[0] == '*') {
       // The header: the read of 27 slashes passes over records 2 to 29.
-      st = units.Read(unit, kHeader, common::InList{}, Branch::kEnd);
+      st = units.Read(unit, layout.header, common::InList{}, Branch::kEnd);
       first_data = kHeaderRecords + 1;
     } else {
       units.Rewind(unit);
@@ -451,7 +450,7 @@ MetReadResult ReadThroughRecordLayer(common::UnitTable& units, int unit, std::st
     common::InList in;
     in >> month >> day >> year;
     in.Section(values, 5);
-    if (units.Read(unit, kData, in, Branch::kEnd) != IoStatus::kOk) break;
+    if (units.Read(unit, layout.day, in, Branch::kEnd) != IoStatus::kOk) break;
     // The text of the record is not at hand here; a record without a date
     // and without any value is taken for a blank one.
     const bool blank = month == 0 && day == 0 && year == 0 &&

@@ -1,6 +1,7 @@
 #include "shell/project_select.h"
 
 #include "common/blank_padded.h"
+#include "common/blenk_layouts.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
@@ -62,7 +63,6 @@ void ListCropFolders(kit::Kit& kit, std::string_view location, int capacity,
 
 void ptprj(kit::Kit& kit, common::UnitTable& units, std::string_view drive, int project_index,
            ProjectLists& lists) {
-  static const common::RecordFormat kProjectRecord = common::RecordFormat::Parse("(A20,A80,A17)");
   std::string path(drive);
   path += "\\BLENK\\VASK\\VASK.PRJ";
   units.Open(kProjectListUnit, path, common::OpenMode::kMustExist);
@@ -72,8 +72,8 @@ void ptprj(kit::Kit& kit, common::UnitTable& units, std::string_view drive, int 
     KeptProject project;
     common::InList in;
     in >> project.name >> project.location >> project.created;
-    if (units.Read(kProjectListUnit, kProjectRecord, in, common::Branch::kEnd) !=
-        common::IoStatus::kOk) {
+    if (units.Read(kProjectListUnit, common::LayoutsOf<common::VaskPrjLayouts>().project, in,
+                   common::Branch::kEnd) != common::IoStatus::kOk) {
       break;
     }
     // An existing folder, even an empty one, lists at least "." and "..".

@@ -7,6 +7,7 @@
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
+#include "common/record_layouts.h"
 #include "shell/curdir.h"
 #include "shell/resources.h"
 #include "shell/shell_state.h"
@@ -15,27 +16,20 @@ namespace shell {
 
 namespace {
 
-using common::Branch;
 using common::InList;
-using common::IoStatus;
 using common::OpenMode;
 using common::OutList;
 using common::RecordFormat;
 
-const RecordFormat& RowLayout() {
-  static const RecordFormat layout = RecordFormat::Parse("(A20,A80,A20,A150,A20)");
-  return layout;
-}
-
-const RecordFormat& CountLayout() {
-  static const RecordFormat layout = RecordFormat::Parse("(I3)");
-  return layout;
-}
-
-const RecordFormat& WholeRecordLayout() {
-  static const RecordFormat layout = RecordFormat::Parse("(A290)");
-  return layout;
-}
+/// The scenario files: SCENNUM.DAT holds the count of rows of SCENMAN.DAT;
+/// SCENTMP.DAT takes the rows that are kept while one is deleted.
+struct ScenmanLayouts {
+  const RecordFormat count = RecordFormat::Parse("(I3)");
+  /// Chemical, location, type, annotation and creation time.
+  const RecordFormat row = RecordFormat::Parse("(A20,A80,A20,A150,A20)");
+  /// A row copied whole.
+  const RecordFormat whole_row = RecordFormat::Parse("(A290)");
+};
 
 std::string ScenNumPath(const ShellState& s) { return InstallPath(s, "\\SCENNUM.DAT"); }
 std::string ScenManPath(const ShellState& s) { return InstallPath(s, "\\SCENMAN.DAT"); }
@@ -46,7 +40,7 @@ int ReadCount(ShellState& state) {
   state.units.Open(kScenNumUnit, ScenNumPath(state), OpenMode::kMustExist);
   InList in;
   in >> count;
-  state.units.Read(kScenNumUnit, CountLayout(), in);
+  state.units.Read(kScenNumUnit, common::LayoutsOf<ScenmanLayouts>().count, in);
   state.units.Close(kScenNumUnit);
   return count;
 }
@@ -54,13 +48,13 @@ int ReadCount(ShellState& state) {
 void ReadRow(ShellState& state, int unit, int n, ScenarioRow& row) {
   InList in;
   in >> row.chemical >> row.location >> row.type >> row.annotation >> row.created;
-  state.units.ReadRecord(unit, n, RowLayout(), in);
+  state.units.ReadRecord(unit, n, common::LayoutsOf<ScenmanLayouts>().row, in);
 }
 
 void WriteRow(ShellState& state, int unit, int n, const ScenarioRow& row) {
   OutList out;
   out << row.chemical << row.location << row.type << row.annotation << row.created;
-  state.units.WriteRecord(unit, n, RowLayout(), out);
+  state.units.WriteRecord(unit, n, common::LayoutsOf<ScenmanLayouts>().row, out);
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -165,8 +159,9 @@ void mntscn(ShellState& state) {
   state.scenman.recalled_dir = std::string(100, ' ');
   InList in;
   in >> selected_record.chemical >> selected_record.location;
-  if (selected >= 1 && state.units.ReadRecord(kScenManUnit, selected, RowLayout(), in, Branch::kError) ==
-                           IoStatus::kOk)
+  const ScenmanLayouts& layout = common::LayoutsOf<ScenmanLayouts>();
+  if (selected >= 1 && state.units.ReadRecord(kScenManUnit, selected, layout.row, in,
+                                              common::Branch::kError) == common::IoStatus::kOk)
     common::AssignBlankPadded(state.scenman.recalled_dir, common::Trimmed(selected_record.location));
 
   std::vector<ScenarioRow> deleted;
@@ -187,10 +182,10 @@ void mntscn(ShellState& state) {
     std::string record(kScenRecordLength, ' ');
     InList whole;
     whole >> record;
-    state.units.ReadRecord(kScenManUnit, i, WholeRecordLayout(), whole);
+    state.units.ReadRecord(kScenManUnit, i, layout.whole_row, whole);
     OutList out;
     out << record;
-    state.units.WriteRecord(kScenTmpUnit, ++kept, WholeRecordLayout(), out);
+    state.units.WriteRecord(kScenTmpUnit, ++kept, layout.whole_row, out);
   }
 
   state.units.Close(kScenManUnit);
@@ -202,7 +197,7 @@ void mntscn(ShellState& state) {
   state.units.Open(kScenNumUnit, ScenNumPath(state), OpenMode::kMustExist);
   OutList out;
   out << static_cast<int32_t>(kept);
-  state.units.Write(kScenNumUnit, CountLayout(), out);
+  state.units.Write(kScenNumUnit, common::LayoutsOf<ScenmanLayouts>().count, out);
   state.units.Close(kScenNumUnit);
   state.units.Commit();
 

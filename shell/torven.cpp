@@ -3,6 +3,7 @@
 #include <cfenv>
 
 #include "common/blank_padded.h"
+#include "common/install_layouts.h"
 #include "common/record_file.h"
 #include "shell/curdir.h"
 #include "shell/import.h"
@@ -21,21 +22,6 @@ using common::InList;
 using common::IoStatus;
 using common::OpenMode;
 using common::OutList;
-using common::RecordFormat;
-
-// Layouts of the configuration files.
-const RecordFormat& DriveLayout() {
-  static const RecordFormat layout = RecordFormat::Parse("(A2)");
-  return layout;
-}
-const RecordFormat& VersionLayout() {
-  static const RecordFormat layout = RecordFormat::Parse("(A35)");
-  return layout;
-}
-const RecordFormat& DirectoryLayout() {
-  static const RecordFormat layout = RecordFormat::Parse("(A120)");
-  return layout;
-}
 
 /// Floating-point overflow and division by zero give Inf and NaN, never a trap.
 void MaskFloatingPointExceptions() {
@@ -63,7 +49,7 @@ void ReadDrive(ShellState& state) {
   state.units.Open(kConfigUnit, "C:\\LUM\\noxt.ini", OpenMode::kMustExist);
   InList in;
   in >> state.cdrv.drive;
-  state.units.Read(kConfigUnit, DriveLayout(), in);
+  state.units.Read(kConfigUnit, common::LayoutsOf<common::NoxtIniLayouts>().drive, in);
   // Every other path starts with the drive: a record that holds no drive
   // is NOXT.INI's fault, and the message names NOXT.INI.
   if (!common::IsDriveText(state.cdrv.drive)) state.units.RejectValue(kConfigUnit);
@@ -78,7 +64,7 @@ void ReadStartDir(ShellState& state) {
   if (opened == IoStatus::kOk) {
     InList in;
     in >> state.cdrv.project_dir;
-    state.units.Read(kConfigUnit, DirectoryLayout(), in);
+    state.units.Read(kConfigUnit, common::LayoutsOf<common::StartdirLayouts>().directory, in);
     state.units.Close(kConfigUnit);
   }
   PutProjectDir(state, state.cdrv.project_dir);
@@ -87,7 +73,7 @@ void ReadStartDir(ShellState& state) {
     state.cdrv.project_dir = common::BlankPadded(kUnset, kProjectDirLength);
     OutList out;
     out << state.cdrv.project_dir;
-    state.units.Write(kConfigUnit, DirectoryLayout(), out);
+    state.units.Write(kConfigUnit, common::LayoutsOf<common::StartdirLayouts>().directory, out);
     state.units.Close(kConfigUnit);
     PutProjectDir(state, state.cdrv.project_dir);
   }
@@ -100,7 +86,7 @@ void ReadVersion(ShellState& state) {
   if (state.units.Open(kConfigUnit, path, OpenMode::kMustExist, Branch::kError) == IoStatus::kOk) {
     InList in;
     in >> state.version;
-    state.units.Read(kConfigUnit, VersionLayout(), in);
+    state.units.Read(kConfigUnit, common::LayoutsOf<common::VersionnumLayouts>().version, in);
     state.units.Close(kConfigUnit);
   } else {
     state.version = std::string(kVersionLength, ' ');
@@ -201,7 +187,7 @@ void ShutDown(ShellState& state) {
   state.cdrv.project_dir = common::BlankPadded(kUnset, kProjectDirLength);
   OutList out;
   out << state.cdrv.project_dir;
-  state.units.Write(kCurdirUnit, DirectoryLayout(), out);
+  state.units.Write(kCurdirUnit, common::LayoutsOf<common::CurdirLayouts>().directory, out);
   state.units.Close(kCurdirUnit);
   state.kit.windowclose();
   state.loop.finished = true;

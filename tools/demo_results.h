@@ -17,6 +17,8 @@
 
 #include "common/record_file.h"
 #include "common/record_format.h"
+#include "common/record_layouts.h"
+#include "common/result_layouts.h"
 
 namespace demo {
 
@@ -47,12 +49,17 @@ class Texts {
   std::deque<std::string> pool_;
 };
 
+/// A text file of records written as they stand.
+struct TextLayouts {
+  const common::RecordFormat line = common::RecordFormat::Parse("(A)");
+};
+
 /// Writes a text file of the given records (each ends with CR LF).
 inline void WriteRecords(const std::filesystem::path& path, const std::vector<std::string>& records) {
   common::UnitTable units;
   units.Open(10, path.string(), common::OpenMode::kOpenOrCreate);
   for (const std::string& r : records)
-    units.Write(10, common::RecordFormat::Parse("(A)"), common::OutList() << r);
+    units.Write(10, common::LayoutsOf<TextLayouts>().line, common::OutList() << r);
   units.Close(10);
 }
 
@@ -110,7 +117,7 @@ inline std::string ResultPath(const ResultSpec& spec, const std::string& name) {
 /// The scenario file: head, comments, labels, compounds, result-file names.
 inline void WriteScenarioFile(const ResultSpec& spec, const std::vector<std::string>& names) {
   using common::OutList;
-  using common::RecordFormat;
+  const common::ScenarioFileLayouts& layout = common::LayoutsOf<common::ScenarioFileLayouts>();
   common::UnitTable units;
   Texts texts;
   const std::string scn = "R" + std::to_string(spec.scenario) + "VASK.SCN";
@@ -118,27 +125,27 @@ inline void WriteScenarioFile(const ResultSpec& spec, const std::vector<std::str
   {
     OutList out;
     out << "Number of compounds:" << spec.nchem << spec.start_year << 1.0f << 0.5f << spec.start_month;
-    units.Write(23, RecordFormat::Parse("(A20,I2,1X,I4,1X,F4.2,1X,F4.2,I2)"), out);
+    units.Write(23, layout.head.write, out);
   }
   {
     OutList out;
     out << "Comment records:  " << 2;
-    units.Write(23, RecordFormat::Parse("(A18,I2)"), out);
-    units.Write(23, RecordFormat::Parse("(A28)"), OutList() << texts.Pad("Synthetic results for demo", 28));
-    units.Write(23, RecordFormat::Parse("(A28)"), OutList() << texts.Pad("made by the HUNEX stand-in", 28));
+    units.Write(23, layout.comment_count.write, out);
+    units.Write(23, layout.comment, OutList() << texts.Pad("Synthetic results for demo", 28));
+    units.Write(23, layout.comment, OutList() << texts.Pad("made by the HUNEX stand-in", 28));
   }
-  units.Write(23, RecordFormat::Parse("(A20,I2)"), OutList() << "Simulated years:    " << spec.nyears);
+  units.Write(23, layout.years.write, OutList() << "Simulated years:    " << spec.nyears);
   const auto label = [&](std::string_view head, std::string_view value, std::string_view text) {
     OutList out;
     out << head << texts.Pad(value, 20) << texts.Pad(text, 45);
-    units.Write(23, RecordFormat::Parse("(A20,A20,2X,A45)"), out);
+    units.Write(23, layout.label.write, out);
   };
   label("Scenario:           ", kScenarioLabels[spec.scenario - 1], "synthetic location");
   label("Crop:               ", spec.crop_label, "crop of the project");
   label("Model:              ", "VASK", "soil and runoff simulation");
   for (int c = 0; c < spec.nchem; ++c)
     label("Compound:           ", spec.compounds[c], c == 0 ? "parent compound" : "metabolite");
-  for (const std::string& name : names) units.Write(23, RecordFormat::Parse("(A12)"), OutList() << texts.Pad(name, 12));
+  for (const std::string& name : names) units.Write(23, layout.file_name, OutList() << texts.Pad(name, 12));
   units.Close(23);
 }
 
@@ -163,11 +170,8 @@ inline std::vector<HydroYear> DrawHydrology(const ResultSpec& spec, Draws& unit)
 inline void WriteAnnualFiles(const ResultSpec& spec, const std::vector<std::string>& names,
                              const std::vector<HydroYear>& hydro, Draws& unit) {
   using common::OutList;
-  using common::RecordFormat;
+  const common::AnnualLayouts& layout = common::LayoutsOf<common::AnnualLayouts>();
   common::UnitTable units;
-  const RecordFormat conc_fmt = RecordFormat::Parse("(6E12.4)");
-  const RecordFormat msb_fmt = RecordFormat::Parse("(13E12.4)");
-  const RecordFormat hyd_fmt = RecordFormat::Parse("(4E12.4)");
   for (int c = 0; c < spec.nchem; ++c) {
     units.Open(30, ResultPath(spec, names[c]), common::OpenMode::kOpenOrCreate);
     units.Open(31, ResultPath(spec, names[spec.nchem + c]), common::OpenMode::kOpenOrCreate);
@@ -186,31 +190,30 @@ inline void WriteAnnualFiles(const ResultSpec& spec, const std::vector<std::stri
       const float water1m = water * 0.9f;
       OutList conc;
       conc << 0.0f << leached * 1000.0f << water << 0.0f << leached1m * 1000.0f << water1m;
-      units.Write(30, conc_fmt, conc);
+      units.Write(30, layout.concentration, conc);
       OutList msb;
       msb << runoff << volat << decayed << uptake << leached << remaining << volat
           << decayed * 1.02f << uptake << leached1m << remaining * 0.98f << applied << erosion;
-      units.Write(31, msb_fmt, msb);
+      units.Write(31, layout.mass_balance, msb);
     }
     units.Close(30);
     units.Close(31);
   }
   units.Open(32, ResultPath(spec, names[2 * spec.nchem]), common::OpenMode::kOpenOrCreate);
-  for (const auto& h : hydro) units.Write(32, hyd_fmt, OutList() << h[0] << h[1] << h[2] << h[3]);
+  for (const auto& h : hydro) units.Write(32, layout.hydrology, OutList() << h[0] << h[1] << h[2] << h[3]);
   units.Close(32);
 }
 
 /// The percentile file CNC-80.ANN: a head, then nine records of three groups.
 inline void WritePercentileFile(const ResultSpec& spec, Draws& unit) {
   using common::OutList;
-  using common::RecordFormat;
+  const common::PercentileLayouts& layout = common::LayoutsOf<common::PercentileLayouts>();
   common::UnitTable units;
   units.Open(40, ResultPath(spec, "CNC-80.ANN"), common::OpenMode::kOpenOrCreate);
-  units.Write(40, RecordFormat::Parse("(A)"), OutList() << "80th percentile concentrations");
-  units.Write(40, RecordFormat::Parse("(A)"), OutList() << "synthetic demo values");
-  units.Write(40, RecordFormat::Parse("(A14,I2)"), OutList() << "Records:      " << 9);
-  for (int r = 0; r < 4; ++r) units.Write(40, RecordFormat::Parse("(A)"), OutList() << "-");
-  const RecordFormat group = RecordFormat::Parse("(3(A20,1X,A1,1X,I2,1X,3E12.4))");
+  units.Write(40, layout.heading, OutList() << "80th percentile concentrations");
+  units.Write(40, layout.heading, OutList() << "synthetic demo values");
+  units.Write(40, layout.count.write, OutList() << "Records:      " << 9);
+  for (int r = 0; r < 4; ++r) units.Write(40, layout.heading, OutList() << "-");
   static const char kCodes[9] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'};
   for (int r = 0; r < 9; ++r) {
     OutList out;
@@ -219,7 +222,7 @@ inline void WritePercentileFile(const ResultSpec& spec, Draws& unit) {
       out << "  80th percentile    " << std::string_view(&kCodes[r], 1) << (r + 1) * 2
           << base << base * (1.0f + unit()) << base * 0.5f;
     }
-    units.Write(40, group, out);
+    units.Write(40, layout.row.write, out);
   }
   units.Close(40);
 }
@@ -251,12 +254,10 @@ inline std::array<float, 11> DrawDay(const ResultSpec& spec, int month, Draws& u
 /// The daily series file: every day of the simulated years and one more.
 inline void WriteDailySeriesFile(const ResultSpec& spec, Draws& unit) {
   using common::OutList;
-  using common::RecordFormat;
+  const common::DailySeriesLayouts& layout = common::LayoutsOf<common::DailySeriesLayouts>();
   common::UnitTable units;
   units.Open(41, ResultPath(spec, DailySeriesName(spec.scenario)), common::OpenMode::kOpenOrCreate);
-  for (int r = 0; r < 3; ++r)
-    units.Write(41, RecordFormat::Parse("(A)"), OutList() << "daily series of the demo scenario");
-  const RecordFormat day_fmt = RecordFormat::Parse("(A10,I4,1X,I2,1X,I2,10X,11E14.4)");
+  for (int r = 0; r < 3; ++r) units.Write(41, layout.heading, OutList() << "daily series of the demo scenario");
   const int values = 5 + 2 * spec.nchem;
   for (int year = spec.start_year; year <= spec.start_year + spec.nyears; ++year) {
     for (int month = 1; month <= 12; ++month) {
@@ -265,7 +266,7 @@ inline void WriteDailySeriesFile(const ResultSpec& spec, Draws& unit) {
         OutList out;
         out << "  DAY     " << year << month << day;
         out.Section(v.data(), values);
-        units.Write(41, day_fmt, out);
+        units.Write(41, layout.day.write, out);
       }
     }
   }

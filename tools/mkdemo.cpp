@@ -30,6 +30,9 @@
 #include <unistd.h>
 
 #include "common/blank_padded.h"
+#include "common/blenk_layouts.h"
+#include "common/druv_layouts.h"
+#include "common/met_layout.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/status.h"
@@ -64,13 +67,13 @@ void WriteMetFile(const fs::path& path, int scenario, bool header, uint32_t seed
   std::mt19937 rng(seed * 104729u + static_cast<uint32_t>(scenario));
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   common::UnitTable units;
+  const common::MetLayouts& layout = common::LayoutsOf<common::MetLayouts>();
   units.Open(10, path.string(), common::OpenMode::kOpenOrCreate);
   if (header) {
-    units.Write(10, RecordFormat::Parse("(A)"), OutList() << "* synthetic weather, demo installation");
+    units.Write(10, layout.header_text, OutList() << "* synthetic weather, demo installation");
     for (int r = 2; r <= 29; ++r)
-      units.Write(10, RecordFormat::Parse("(A,I2)"), OutList() << "* header record " << r);
+      units.Write(10, layout.header_numbered, OutList() << "* header record " << r);
   }
-  const RecordFormat day = RecordFormat::Parse("(1X,3I2,5F10.3)");
   const float wetness = 0.25f + 0.05f * static_cast<float>(scenario);
   bool wet = false;
   for (int year = 1975; year < 1975 + 20; ++year) {
@@ -85,7 +88,7 @@ void WriteMetFile(const fs::path& path, int scenario, bool header, uint32_t seed
         OutList out;
         out << month << d << year % 100 << precip << 0.3f + 0.2f * (1.0f - season) << temp
             << 12.0f + 6.0f * unit(rng) << 2.0f + 3.0f * unit(rng);
-        units.Write(10, day, out);
+        units.Write(10, layout.day_written, out);
       }
     }
   }
@@ -95,8 +98,6 @@ void WriteMetFile(const fs::path& path, int scenario, bool header, uint32_t seed
 void WriteCropTable(const fs::path& path) {
   common::UnitTable units;
   units.OpenDirect(10, path.string(), common::OpenMode::kOpenOrCreate, 336);
-  const RecordFormat crop = RecordFormat::Parse(
-      "(A21,F5.2,F5.2,F3.0,F4.0,3F5.1,4(1X,A2,I2,F4.0,3I3,8(1X,A4),1X,A11),1X,A2)");
   for (int n = 1; n <= 25; ++n) {
     demo::Texts texts;
     OutList out;
@@ -115,7 +116,7 @@ void WriteCropTable(const fs::path& path) {
       out << texts.Pad(kMetFiles[s], 11);
     }
     out << "OK";
-    units.WriteRecord(10, n, crop, out);
+    units.WriteRecord(10, n, common::LayoutsOf<common::PlcropLayouts>().crop, out);
   }
   units.Close(10);
 }
@@ -123,8 +124,6 @@ void WriteCropTable(const fs::path& path) {
 void WriteScenarioTables(const fs::path& scen, const fs::path& layers) {
   common::UnitTable units;
   units.OpenDirect(10, scen.string(), common::OpenMode::kOpenOrCreate, 116);
-  const RecordFormat record = RecordFormat::Parse(
-      "(A12,F4.1,F5.1,6I5,4F5.2,I2,F5.2,F5.1,F5.2,F6.1,I2,I3,A12,A5)");
   const std::array<std::array<int, 6>, 4> years = {{{1978, 1982, 1986, 1979, 1983, 1987},
                                                     {1977, 1981, 1985, 1980, 1984, 1988},
                                                     {1979, 1983, 1987, 1976, 1980, 1990},
@@ -138,18 +137,18 @@ void WriteScenarioTables(const fs::path& scen, const fs::path& layers) {
     out.Section(years[s].data(), 6);
     out << 0.25f << 0.30f << 1.10f << 0.05f << 3 << 1.30f << 20.0f << 0.45f << 120.0f;
     out << 3 << 1 + 3 * s << texts.Pad(closing, 12) << "     ";
-    units.WriteRecord(10, s + 1, record, out);
+    units.WriteRecord(10, s + 1, common::LayoutsOf<common::ScenLayouts>().scenario_written,
+                      out);
   }
   units.Close(10);
   units.OpenDirect(11, layers.string(), common::OpenMode::kOpenOrCreate, 82);
-  const RecordFormat layer = RecordFormat::Parse("(A12,I3,F6.1,2F6.1,2F5.2,5F6.3,F4.1,F5.2)");
   for (int r = 1; r <= 12; ++r) {
     const std::string name = "Layer " + std::to_string(r);
     demo::Texts texts;
     OutList out;
     out << texts.Pad(name, 12) << r << 10.0f * static_cast<float>(r) << 1.4f << 2.0f << 0.3f << 0.1f;
     out << 0.35f << 0.12f << 0.02f << 0.5f << 0.8f << 6.5f << 1.25f;
-    units.WriteRecord(11, r, layer, out);
+    units.WriteRecord(11, r, common::LayoutsOf<common::LayAllLayouts>().layer, out);
   }
   units.Close(11);
 }
@@ -172,18 +171,13 @@ void WriteChemicals(const fs::path& count_path, const fs::path& data_path) {
       {"Deltamid", {"Deltamid", "", ""}, 1, 150.0f, 60.0f, 188.1f, 0},
       {"Epsilox", {"Epsilox", "Epsilox-M1", "Epsilox-M2"}, 4, 3.2f, 8.5f, 322.4f, 0},
   };
-  WriteText(count_path, {[&] {
-              char buf[8];
-              std::snprintf(buf, sizeof buf, "%3zu", chemicals.size());
-              return std::string(buf);
-            }()});
   common::UnitTable units;
+  units.Open(10, count_path.string(), common::OpenMode::kOpenOrCreate);
+  units.Write(10, common::LayoutsOf<common::ChmnumLayouts>().count,
+              OutList() << static_cast<int>(chemicals.size()));
+  units.Close(10);
   units.OpenDirect(10, data_path.string(), common::OpenMode::kOpenOrCreate, 760);
-  // The partition coefficient of metabolite 1 is written in E10.4 form; it
-  // is read back with an explicit point.
-  const RecordFormat record = RecordFormat::Parse(
-      "(A20,A20,9(I1),I3,I2,E10.4,9(F7.2),A20,3(I1),I3,I2,E10.4,13(F7.2),A20,3(I1),I3,I2,"
-      "E10.4,17(F7.2),I1,6(F7.3),3(E10.4),6(F7.3),3(E10.4),4I1,15I5,15F5.2,6F8.3)");
+  const common::ChmdatLayouts& layout = common::LayoutsOf<common::ChmdatLayouts>();
   int r = 0;
   for (const Chemical& c : chemicals) {
     demo::Texts texts;
@@ -208,7 +202,7 @@ void WriteChemicals(const fs::path& count_path, const fs::path& data_path) {
     for (int k = 0; k < 15; ++k) out << (k % 5) + 1;
     for (int k = 0; k < 15; ++k) out << 0.25f * static_cast<float>(k % 5 + 1);
     for (int k = 0; k < 6; ++k) out << 1.0f;
-    units.WriteRecord(10, ++r, record, out);
+    units.WriteRecord(10, ++r, layout.chemical_written, out);
   }
   units.Close(10);
 }
@@ -256,29 +250,27 @@ void WriteVsk(const fs::path& path, const Project& project, const Project::Crop&
   common::UnitTable units;
   demo::Texts texts;
   units.Open(10, path.string(), common::OpenMode::kOpenOrCreate);
-  auto line = [&](const char* format, const OutList& out) {
-    units.Write(10, RecordFormat::Parse(format), out);
-  };
-  line("(A)", OutList() << "BLENK project import file for VASK");
-  line("(A12,A20)", OutList() << "Project   : " << texts.Pad(project.name, 20));
-  line("(A14,A20)", OutList() << "Compound    : " << texts.Pad(crop.chemical, 20));
-  line("(A13,I1)", OutList() << "Relationship:" << crop.relationship);
-  line("(A9,A30)", OutList() << "Crop   : " << texts.Pad(crop.display, 30));
+  const common::VskLayouts& layout = common::LayoutsOf<common::VskLayouts>();
+  auto line = [&](const RecordFormat& format, const OutList& out) { units.Write(10, format, out); };
+  line(layout.heading, OutList() << "BLENK project import file for VASK");
+  line(layout.project_name.write, OutList() << "Project   : " << texts.Pad(project.name, 20));
+  line(layout.lookup_name.write, OutList() << "Compound    : " << texts.Pad(crop.chemical, 20));
+  line(layout.relationship.write, OutList() << "Relationship:" << crop.relationship);
+  line(layout.crop.write, OutList() << "Crop   : " << texts.Pad(crop.display, 30));
   for (int s = 0; s < 4; ++s)
-    line("(A3,A5)", OutList() << "R" + std::to_string(s + 1) + " "
-                              << (crop.scenarios[s] ? kScenarioNames[s] : "     "));
-  line("(A)", OutList() << "Applications");
-  line("(A10,A14)", OutList() << "Method  : " << texts.Pad(crop.method, 14));
-  line("(A12,I3)", OutList() << "Number    : " << static_cast<int>(crop.apps.size()));
+    line(layout.scenario_name.write, OutList() << "R" + std::to_string(s + 1) + " "
+                                               << (crop.scenarios[s] ? kScenarioNames[s] : "     "));
+  line(layout.heading, OutList() << "Applications");
+  line(layout.method.write, OutList() << "Method  : " << texts.Pad(crop.method, 14));
+  line(layout.count.write, OutList() << "Number    : " << static_cast<int>(crop.apps.size()));
   for (const Application& a : crop.apps)
-    line("(2X,F7.4,2X,I1,4X,F5.2,2X,F4.1,4X,F4.1)",
-         OutList() << a.rate << a.cam << a.depth << 0.0f << 0.0f);
+    line(layout.application, OutList() << a.rate << a.cam << a.depth << 0.0f << 0.0f);
   for (int s = 0; s < 4; ++s) {
     if (!crop.scenarios[s]) continue;
-    line("(A)", OutList() << "Window R" + std::to_string(s + 1));
-    line("(A14,I3)", OutList() << "First day   : " << crop.windows[s][0]);
-    line("(A13,I3)", OutList() << "Last day    :" << crop.windows[s][1]);
-    line("(A16,I3)", OutList() << "Min interval  : " << crop.windows[s][2]);
+    line(layout.heading, OutList() << "Window R" + std::to_string(s + 1));
+    line(layout.first_day.write, OutList() << "First day   : " << crop.windows[s][0]);
+    line(layout.last_day.write, OutList() << "Last day    :" << crop.windows[s][1]);
+    line(layout.interval.write, OutList() << "Min interval  : " << crop.windows[s][2]);
   }
   units.Close(10);
 }
@@ -347,19 +339,21 @@ void WriteTables(const Layout& at, uint32_t seed) {
 
 /// The BLENK projects: one VASK.VSK per crop folder, and the list VASK.PRJ.
 void WriteProjects(const Layout& at) {
-  std::vector<std::string> prj;
+  common::UnitTable units;
+  demo::Texts texts;
+  units.Open(10, (at.vask / "VASK.PRJ").string(), common::OpenMode::kOpenOrCreate);
+  auto list = [&](std::string_view name, std::string_view location, std::string_view created) {
+    units.Write(10, common::LayoutsOf<common::VaskPrjLayouts>().project,
+                OutList() << texts.Pad(name, 20) << texts.Pad(location, 80) << texts.Pad(created, 17));
+  };
   for (const Project& p : Projects()) {
-    const std::string location = "C:\\BLENKPROJECTS\\" + p.folder;
-    prj.push_back(common::BlankPadded(p.name, 20) + common::BlankPadded(location, 80) +
-                  common::BlankPadded(p.created, 17));
+    list(p.name, "C:\\BLENKPROJECTS\\" + p.folder, p.created);
     for (const Project::Crop& crop : p.crops)
       WriteVsk(at.c / "BLENKPROJECTS" / p.folder / "VASK" / crop.folder / "VASK.VSK", p, crop);
   }
   // A project BLENK lists whose location has no VASK folder: not offered.
-  prj.push_back(common::BlankPadded("Old trial", 20) +
-                common::BlankPadded("C:\\BLENKPROJECTS\\Missing", 80) +
-                common::BlankPadded("2025-01-10 08:00", 17));
-  WriteText(at.vask / "VASK.PRJ", prj);
+  list("Old trial", "C:\\BLENKPROJECTS\\Missing", "2025-01-10 08:00");
+  units.Close(10);
 }
 
 /// The outside programs: stand-ins, and the real grapher. A failure names

@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 #include "common/blank_padded.h"
+#include "common/install_layouts.h"
+#include "common/master_wqx_layout.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
 #include "common/status.h"
@@ -97,8 +99,8 @@ common::Status ReadProject(const fs::path& self, Project& project) {
   if (units.Open(21, (vask / "CURDIR.INI").string(), common::OpenMode::kMustExist,
                  common::Branch::kError) != common::IoStatus::kOk)
     return common::Status::Failed("CURDIR.INI not found");
-  const bool read = units.Read(21, common::RecordFormat::Parse("(A120)"), common::InList() >> folder,
-                               common::Branch::kEndError) == common::IoStatus::kOk;
+  const bool read = units.Read(21, common::LayoutsOf<common::CurdirLayouts>().directory,
+                               common::InList() >> folder, common::Branch::kEndError) == common::IoStatus::kOk;
   units.Close(21);
   if (!read || common::CompareBlankPadded(folder, "Unset") == 0 || common::Trimmed(folder).empty())
     return common::Status::Refused("no project directory in CURDIR.INI");
@@ -109,19 +111,19 @@ common::Status ReadProject(const fs::path& self, Project& project) {
   if (units.Open(50, (project.dir / "MASTER.WQX").string(), common::OpenMode::kMustExist,
                  common::Branch::kError) != common::IoStatus::kOk)
     return common::Status::Failed(project.dir.string() + " has no MASTER.WQX");
-  const auto next = [&](const char* format, const common::InList& in) {
-    return units.Read(50, common::RecordFormat::Parse(format), in, common::Branch::kEndError) ==
-           common::IoStatus::kOk;
+  const common::MasterWqxLayouts& layout = common::LayoutsOf<common::MasterWqxLayouts>();
+  const auto next = [&](const common::RecordFormat& format, const common::InList& in) {
+    return units.Read(50, format, in, common::Branch::kEndError) == common::IoStatus::kOk;
   };
-  bool ok = next("(2(/),62X,A21)", common::InList() >> crop);
+  bool ok = next(layout.stand_in_crop, common::InList() >> crop);
   common::InList in_flags;
   in_flags.Section(project.flags.data(), 4);
-  ok = ok && next("(/,/,17X,4I1)", in_flags);
-  ok = ok && next("(/,17X,I1)", common::InList() >> project.nchem);
+  ok = ok && next(layout.stand_in_scenario_flags, in_flags);
+  ok = ok && next(layout.stand_in_compound_count, common::InList() >> project.nchem);
   project.nchem = std::max(1, std::min(3, project.nchem));
   common::InList in_names;
   for (int c = 0; c < project.nchem; ++c) in_names >> names[c];
-  ok = ok && next("(17X,3A20)", in_names);
+  ok = ok && next(layout.stand_in_compound_names, in_names);
   units.Close(50);
   if (!ok) return common::Status::Failed("MASTER.WQX is incomplete");
   project.crop = std::string(common::Trimmed(crop));

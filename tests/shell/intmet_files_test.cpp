@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/met_layout.h"
 #include "common/record_file.h"
 #include "shell/druv_tables.h"
 #include "shell/intmet.h"
@@ -144,17 +145,15 @@ TEST_F(MetFileTest, RefusesWhatTheStoreCannotHold) {
 /// The file read statement by statement through the record layer with the
 /// met layout, each record added to the store as the timing rules add it.
 MetPrecipitation ThroughTheRecordLayer(common::UnitTable& units, const std::string& path) {
-  static const common::RecordFormat kFirst = common::RecordFormat::Parse("(A1)");
-  static const common::RecordFormat kHeader = common::RecordFormat::Parse("(27(/))");
-  static const common::RecordFormat kData = common::RecordFormat::Parse("(1X,3I2,5F10.0)");
+  const common::MetLayouts& layout = common::LayoutsOf<common::MetLayouts>();
   MetPrecipitation met;
   units.Open(40, path, common::OpenMode::kMustExist);
   std::string first(1, ' ');
   common::InList first_in;
   first_in >> first;
-  common::IoStatus st = units.Read(40, kFirst, first_in, common::Branch::kEnd);
+  common::IoStatus st = units.Read(40, layout.first, first_in, common::Branch::kEnd);
   if (st == common::IoStatus::kOk && first[0] == '*') {
-    st = units.Read(40, kHeader, common::InList{}, common::Branch::kEnd);
+    st = units.Read(40, layout.header, common::InList{}, common::Branch::kEnd);
   } else if (st == common::IoStatus::kOk) {
     units.Rewind(40);
   }
@@ -164,7 +163,7 @@ MetPrecipitation ThroughTheRecordLayer(common::UnitTable& units, const std::stri
     common::InList in;
     in >> month >> day >> year;
     in.Section(values, 5);
-    if (units.Read(40, kData, in, common::Branch::kEnd) != common::IoStatus::kOk) break;
+    if (units.Read(40, layout.day, in, common::Branch::kEnd) != common::IoStatus::kOk) break;
     if (shell::AddMetRecord(met, month, day, values[0]).status != MetStatus::kOk) break;
   }
   units.Close(40);
