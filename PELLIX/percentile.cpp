@@ -32,7 +32,7 @@ const PercentileFormats& Formats() {
 
 void ReadPercentileFile(GrapherState& st) {
   const PercentileFormats& f = Formats();
-  common::UnitTable& u = *st.units;
+  common::UnitTable& u = st.units;
   std::string path(common::Trimmed(st.projdir));
   path += "\\CNC-80.ANN";
   u.Open(kPercentileUnit, path, common::OpenMode::kMustExist);

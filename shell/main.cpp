@@ -7,8 +7,15 @@
 
 int main() {
   std::unique_ptr<kit::Kit> kit = kit::CreateKit(shell::ShellResources());
-  common::UnitTable units;
-  units.SetSync(true);  // the shell's files are the user's data: on the disk before they replace the old
+  common::UnitEnvironment files = kit->RecordEnvironment();
+  files.sync = true;  // the shell's files are the user's data: on the disk before they replace the old
+  common::UnitTable units(files);
   shell::ShellState state(*kit, units);
-  shell::torven(state);
+  try {
+    shell::torven(state);
+  } catch (const common::FatalEnd&) {
+    // The kit's fatal handler ends the program itself; this is the end of
+    // one that returned.
+    return common::kFatalExitStatus;
+  }
 }

@@ -221,9 +221,7 @@ int Write(const fs::path& self, int argc, char** argv) {
   return in ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const fs::path self = SelfPath();
   const std::string name = ProgramName(argc > 0 ? argv[0] : "standin");
   Record(self, name, argc, argv);
@@ -242,4 +240,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) std::printf(" %s", argv[i]);
   std::printf("\n");
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const common::FatalEnd&) {
+    return common::kFatalExitStatus;  // the record layer has printed why
+  }
 }
