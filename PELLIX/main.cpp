@@ -14,11 +14,7 @@ int main() {
   common::UnitTable units(kit->RecordEnvironment());
   // The records are large; they live on the heap for the whole run.
   auto state = std::make_unique<pellix::GrapherState>(*kit, units);
-  try {
-    pellix::PELLIX(*state);
-  } catch (const common::FatalEnd&) {
-    // The kit's fatal handler ends the program itself; this is the end of
-    // one that returned.
-    return common::kFatalExitStatus;
-  }
+  // The kit's fatal handler ends the program itself; a handler that returned
+  // would end it here.
+  return common::CatchFatalEnd([&]() -> int { pellix::PELLIX(*state); });
 }

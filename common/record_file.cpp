@@ -24,6 +24,14 @@ bool IsDriveText(std::string_view drive) {
   return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
 }
 
+int CatchFatalEnd(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const FatalEnd&) {
+    return kFatalExitStatus;  // the handler has reported why
+  }
+}
+
 namespace {
 
 /// A message of the layer on stderr, for a table whose program shows none.

@@ -124,6 +124,10 @@ struct FatalEnd {
 /// Exit status of a program ended by a fatal file condition.
 inline constexpr int kFatalExitStatus = 1;
 
+/// Runs the work of a program's main and returns its exit status:
+/// kFatalExitStatus when a fatal file condition ended it through FatalEnd.
+int CatchFatalEnd(const std::function<int()>& body);
+
 /// True for a drive as the programs spell it: a letter and a colon ("C:").
 bool IsDriveText(std::string_view drive);
 

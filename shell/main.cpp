@@ -11,11 +11,7 @@ int main() {
   files.sync = true;  // the shell's files are the user's data: on the disk before they replace the old
   common::UnitTable units(files);
   shell::ShellState state(*kit, units);
-  try {
-    shell::torven(state);
-  } catch (const common::FatalEnd&) {
-    // The kit's fatal handler ends the program itself; this is the end of
-    // one that returned.
-    return common::kFatalExitStatus;
-  }
+  // The kit's fatal handler ends the program itself; a handler that returned
+  // would end it here.
+  return common::CatchFatalEnd([&]() -> int { shell::torven(state); });
 }

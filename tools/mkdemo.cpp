@@ -424,9 +424,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const common::FatalEnd&) {
-    return common::kFatalExitStatus;  // the record layer has printed why
-  }
+  return common::CatchFatalEnd([&] { return Run(argc, argv); });
 }

@@ -493,14 +493,13 @@ TEST(RecordFileFatalEnd, WithoutAHandlerTheMessageGoesToStderrAndTheOwnerEnds) {
   EXPECT_EXIT(
       {
         UnitTable units;
-        units.Open(12, path, OpenMode::kOpenOrCreate);
-        units.Write(12, RecordFormat::Parse("(A)"), OutList() << "kept");
-        try {
+        const int status = CatchFatalEnd([&] {
+          units.Open(12, path, OpenMode::kOpenOrCreate);
+          units.Write(12, RecordFormat::Parse("(A)"), OutList() << "kept");
           units.Read(13, RecordFormat::Parse("(A)"), InList());
-        } catch (const FatalEnd&) {
-          std::exit(ReadFile(path) == "kept\r\n" ? kFatalExitStatus : 3);
-        }
-        std::exit(4);
+          return 4;
+        });
+        std::exit(ReadFile(path) == "kept\r\n" ? status : 3);
       },
       ::testing::ExitedWithCode(1), "File Error: Unit not connected on unit 13");
 }
