@@ -79,7 +79,7 @@ std::string DailySeriesPath(const GrapherState& st) {
 }
 
 void ReadDailySeries(GrapherState& st) {
-  common::UnitTable& u = *st.units;
+  common::UnitTable& u = st.units;
   const int nchem = st.intc.nchem;
   u.Open(kDailyUnit, DailySeriesPath(st), common::OpenMode::kMustExist);
   std::string skipped(80, ' ');

@@ -21,10 +21,8 @@ void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_titl
     gr.IGrHardCopy(" ");
   } else if (st.intc.idevice == 3) {
     st.metafile = MetafileStartName(st.projdir);
-    // Without a kit there is no dialog to ask: the drawing stays on the screen.
-    if (st.kit == nullptr) return;
-    st.kit->WSelectFile(kMetafileFilter, kMetafileDialogOptions, st.metafile, save_title);
-    if (st.kit->winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) {
+    st.kit.WSelectFile(kMetafileFilter, kMetafileDialogOptions, st.metafile, save_title);
+    if (st.kit.winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) {
       gr.igrhardcopyselect(1, kit::kDriverMetafile);
       gr.IGrHardCopy(st.metafile);
     }
@@ -35,6 +33,6 @@ void DeviceFinish(const GrapherState& st, kit::Graphics& gr) {
   if (st.intc.idevice == 2 || st.intc.idevice == 3) gr.IGrHardCopy("S");
 }
 
-kit::Graphics& Gr(GrapherState& st) { return st.kit->gr(); }
+kit::Graphics& Gr(GrapherState& st) { return st.kit.gr(); }
 
 }  // namespace pellix

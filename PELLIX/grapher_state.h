@@ -25,7 +25,6 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "common/record_file.h"
@@ -100,10 +99,11 @@ struct LoaderStore {
 
 /// Everything the grapher keeps for the life of the process.
 struct GrapherState {
-  // --- platform -----------------------------------------------------------
-  kit::Kit* kit = nullptr;    ///< the GUI kit the program talks to
-  /// Open files by unit number (held by pointer so that the state can move).
-  std::unique_ptr<common::UnitTable> units = std::make_unique<common::UnitTable>();
+  GrapherState(kit::Kit& kit_ref, common::UnitTable& units_ref) : kit(kit_ref), units(units_ref) {}
+
+  // --- platform: what main owns -------------------------------------------
+  kit::Kit& kit;             ///< the GUI kit the program talks to
+  common::UnitTable& units;  ///< open files by unit number
 
   // --- cdrv: installation drive ---------------------------------------------
   std::string cdrv = std::string(2, ' ');   ///< record 1 of NOXT.INI, e.g. "C:"

@@ -35,25 +35,25 @@ bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projd
 
 void ReadNoxtIni(GrapherState& st) {
   const RecordFormat& drive = common::LayoutsOf<common::NoxtIniLayouts>().drive;
-  st.units->Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
-  st.units->Read(kNoxtUnit, drive, InList() >> st.cdrv);
+  st.units.Open(kNoxtUnit, "C:\\LUM\\NOXT.INI", common::OpenMode::kMustExist);
+  st.units.Read(kNoxtUnit, drive, InList() >> st.cdrv);
   // Every other path starts with the drive: a record that holds no drive
   // is NOXT.INI's fault, and the message names NOXT.INI.
-  if (!common::IsDriveText(st.cdrv)) st.units->RejectValue(kNoxtUnit);
-  st.units->Read(kNoxtUnit, drive, InList() >> st.cdrv2);
-  st.units->Close(kNoxtUnit);
+  if (!common::IsDriveText(st.cdrv)) st.units.RejectValue(kNoxtUnit);
+  st.units.Read(kNoxtUnit, drive, InList() >> st.cdrv2);
+  st.units.Close(kNoxtUnit);
   // A commit a killed shell left half done is completed or undone before
   // any file it may touch is read.
-  common::RecoverCommit(st.cdrv + "\\BLENK\\VASK\\" + std::string(common::kCommitJournalName));
+  st.units.RecoverCommit(st.cdrv + "\\BLENK\\VASK\\" + std::string(common::kCommitJournalName));
 }
 
 void ReadCurdirIni(GrapherState& st) {
   const common::CurdirLayouts& layout = common::LayoutsOf<common::CurdirLayouts>();
   const std::string path = st.cdrv + "\\BLENK\\VASK\\CURDIR.INI";
-  st.units->Open(kCurdirUnit, path, common::OpenMode::kMustExist);
-  st.units->Read(kCurdirUnit, layout.directory, InList() >> st.projdir);
-  if (!IsUnset(st.projdir)) st.units->Read(kCurdirUnit, layout.version_read, InList() >> st.version);
-  st.units->Close(kCurdirUnit);
+  st.units.Open(kCurdirUnit, path, common::OpenMode::kMustExist);
+  st.units.Read(kCurdirUnit, layout.directory, InList() >> st.projdir);
+  if (!IsUnset(st.projdir)) st.units.Read(kCurdirUnit, layout.version_read, InList() >> st.version);
+  st.units.Close(kCurdirUnit);
 }
 
 /// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6.
@@ -61,30 +61,30 @@ void ReadScenarioFlags(GrapherState& st) {
   std::string path(common::Trimmed(st.projdir));
   path += "\\MASTER.WQX";
   if (path.size() > 255) path.resize(255);
-  st.kit->idebug(path);
-  st.units->Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
-  st.units->Read(kMasterUnit, common::LayoutsOf<common::MasterWqxLayouts>().scenario_flags,
+  st.kit.idebug(path);
+  st.units.Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
+  st.units.Read(kMasterUnit, common::LayoutsOf<common::MasterWqxLayouts>().scenario_flags,
                  InList().Section(st.scenflags.data(), 4));
-  st.units->Close(kMasterUnit);
+  st.units.Close(kMasterUnit);
 }
 
 void TrimScenarioMenu(GrapherState& st) {
   for (int i = 1; i <= 4; ++i) {
-    if (st.scenflags[i - 1] == 0) st.kit->WMenuItemDelete(ID_SCENARIO_R1 + i - 1);
+    if (st.scenflags[i - 1] == 0) st.kit.WMenuItemDelete(ID_SCENARIO_R1 + i - 1);
   }
 }
 
 void ListScenarioFiles(GrapherState& st) {
   std::vector<std::string> names(9, std::string(12, ' '));
   int n = 9;
-  st.kit->iosdirlist(st.projdir, "*.scn", names, n);
+  st.kit.iosdirlist(st.projdir, "*.scn", names, n);
   st.nscn = n;
   for (int i = 1; i <= n && i <= 9; ++i) common::AssignBlankPadded(st.scnlist(i), names[i - 1]);
 }
 
 /// Radio buttons of the compounds the first scenario does not have are disabled.
 void SetRadioStates(GrapherState& st) {
-  kit::Kit& k = *st.kit;
+  kit::Kit& k = st.kit;
   k.WDialogSelect(IDD_SELECT_CHEMICAL);
   switch (st.intc.nchem) {
     case 1:
@@ -118,8 +118,8 @@ void DrawTable(GrapherState& st, void (*view)(GrapherState&, int)) {
 }
 
 [[noreturn]] void End(GrapherState& st) {
-  st.kit->windowclose();
-  st.kit->Exit(0);
+  st.kit.windowclose();
+  st.kit.Exit(0);
 }
 
 void HandleMenu(GrapherState& st, int id) {
@@ -128,8 +128,8 @@ void HandleMenu(GrapherState& st, int id) {
     case ID_TABLES_SELECTED_YEAR:
     case ID_TABLES_MASS_BALANCE: DrawTable(st, ms20_1); break;
     case ID_CHEMICAL:
-      st.kit->WDialogSelect(IDD_SELECT_CHEMICAL);
-      st.kit->WDialogShow(-1, -1, IDCANCEL, kit::kSemiModeless);
+      st.kit.WDialogSelect(IDD_SELECT_CHEMICAL);
+      st.kit.WDialogShow(-1, -1, IDCANCEL, kit::kSemiModeless);
       break;
     case ID_GRAPHS_SEASONAL: season(st); break;
     case ID_TABLES_HYDROLOGY: DrawTable(st, hy20_1); break;
@@ -152,10 +152,10 @@ void HandlePushButton(GrapherState& st, int button) {
       st.intc.ichem = st.intc.iradio;
       prnexp(st);
     }
-    st.kit->WDialogHide();
+    st.kit.WDialogHide();
   } else if (button == IDCANCEL) {
     putget(st, 1);
-    st.kit->WDialogHide();
+    st.kit.WDialogHide();
   }
 }
 
@@ -171,13 +171,13 @@ std::string ProjectPath(std::string_view projdir, std::string_view name, size_t 
 bool LoadScenario(GrapherState& st) {
   const common::Status status = readin(st);
   if (!status.ok()) {
-    st.kit->WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, status.message(), "Error");
+    st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, status.message(), "Error");
   }
   return status.ok();
 }
 
 bool StartUp(GrapherState& st) {
-  kit::Kit& k = *st.kit;
+  kit::Kit& k = st.kit;
   // Floating-point exceptions stay masked (the default here): overflow and
   // division by zero give infinities or NaN and never stop the program.
   k.winitialise(" ");
@@ -226,7 +226,7 @@ bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info) {
     case kit::kResize: DrawOnDevice(st, 1); break;
     case kit::kCloseRequest:
       if (info[0] != 0) {
-        st.kit->WindowCloseChild(info[0]);
+        st.kit.WindowCloseChild(info[0]);
         break;
       }
       return false;
@@ -237,13 +237,13 @@ bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info) {
 
 void EventLoop(GrapherState& st) {
   for (;;) {
-    const kit::Event ev = st.kit->wmessage();
+    const kit::Event ev = st.kit.wmessage();
     if (!HandleEvent(st, ev.type, ev.info)) End(st);
   }
 }
 
 void PELLIX(GrapherState& st) {
-  if (!StartUp(st)) st.kit->Exit(0);
+  if (!StartUp(st)) st.kit.Exit(0);
   EventLoop(st);
 }
 
@@ -275,7 +275,7 @@ void prnexp(GrapherState& st) {
 }
 
 void putget(GrapherState& st, int k) {
-  if (k == 2) st.kit->WDialogGetRadioButton(IDC_PARENT, st.intc.iradio);
+  if (k == 2) st.kit.WDialogGetRadioButton(IDC_PARENT, st.intc.iradio);
 }
 
 void ChooseScenario(GrapherState& st, std::string_view code) {
@@ -288,7 +288,7 @@ void ChooseScenario(GrapherState& st, std::string_view code) {
 }
 
 void DosTables(GrapherState& st) {
-  kit::Kit& k = *st.kit;
+  kit::Kit& k = st.kit;
   std::vector<std::string> names(9, std::string(80, ' '));
   int n = 9;
   k.iosdirlist(st.projdir, "*.TAB", names, n);
@@ -304,7 +304,7 @@ void DosTables(GrapherState& st) {
 
   // The file stays open (shared) while the viewer shows it; a name typed in
   // the dialog that does not exist is created empty.
-  st.units->Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
+  st.units.Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
 
   // The chosen path is the viewer's one argument, passed whole: it may hold
   // blanks and may be longer than any command-line field. The command line

@@ -10,7 +10,7 @@
 
 namespace pellix {
 
-/// Runs the grapher on the kit in st.kit: start-up, first load, event loop.
+/// Runs the grapher on st.kit and st.units: start-up, first load, event loop.
 /// Every orderly end goes through the kit's Exit(0).
 [[noreturn]] void PELLIX(GrapherState& st);
 

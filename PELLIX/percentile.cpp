@@ -20,7 +20,7 @@ constexpr int kPercentileUnit = 40;
 
 void ReadPercentileFile(GrapherState& st) {
   const common::PercentileLayouts& f = common::LayoutsOf<common::PercentileLayouts>();
-  common::UnitTable& u = *st.units;
+  common::UnitTable& u = st.units;
   std::string path(common::Trimmed(st.projdir));
   path += "\\CNC-80.ANN";
   u.Open(kPercentileUnit, path, common::OpenMode::kMustExist);

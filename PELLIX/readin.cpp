@@ -54,7 +54,7 @@ std::string Join(std::string_view dir, std::string_view name) {
 /// not usable.
 common::Status ReadScenarioFile(GrapherState& st, ScenarioFile& sf) {
   const common::ScenarioFileLayouts& f = common::LayoutsOf<common::ScenarioFileLayouts>();
-  common::UnitTable& u = *st.units;
+  common::UnitTable& u = st.units;
   const std::string path(common::Trimmed(st.scnpath));
   u.Open(kScenarioUnit, path, common::OpenMode::kMustExist);
 
@@ -114,13 +114,13 @@ void Adopt(GrapherState& st, const ScenarioFile& sf) {
 void OpenAnnualFiles(GrapherState& st) {
   const int nchem = st.intc.nchem;
   for (int c = 1; c <= nchem; ++c) {
-    st.units->Open(kConcUnits[c - 1], Join(st.projdir, st.resfile(c)), common::OpenMode::kMustExist);
+    st.units.Open(kConcUnits[c - 1], Join(st.projdir, st.resfile(c)), common::OpenMode::kMustExist);
   }
   for (int c = 1; c <= nchem; ++c) {
-    st.units->Open(kMassUnits[c - 1], Join(st.projdir, st.resfile(3 + c)),
+    st.units.Open(kMassUnits[c - 1], Join(st.projdir, st.resfile(3 + c)),
                   common::OpenMode::kMustExist);
   }
-  st.units->Open(kHydroUnit, Join(st.projdir, st.resfile(7)), common::OpenMode::kMustExist);
+  st.units.Open(kHydroUnit, Join(st.projdir, st.resfile(7)), common::OpenMode::kMustExist);
 }
 
 void ReadAnnualFiles(GrapherState& st) {
@@ -129,21 +129,21 @@ void ReadAnnualFiles(GrapherState& st) {
   const int nchem = st.intc.nchem;
   for (int y = 1; y <= st.intc.nyears; ++y) {
     for (int c = 1; c <= nchem; ++c) {
-      st.units->Read(kConcUnits[c - 1], f.concentration, InList().Section(ls.cncann.at(1, y, c), 6));
+      st.units.Read(kConcUnits[c - 1], f.concentration, InList().Section(ls.cncann.at(1, y, c), 6));
     }
     for (int c = 1; c <= nchem; ++c) {
-      st.units->Read(kMassUnits[c - 1], f.mass_balance, InList().Section(ls.msbann.at(1, y, c), 13));
+      st.units.Read(kMassUnits[c - 1], f.mass_balance, InList().Section(ls.msbann.at(1, y, c), 13));
     }
-    st.units->Read(kHydroUnit, f.hydrology, InList().Section(ls.hydann.at(1, y), 4));
+    st.units.Read(kHydroUnit, f.hydrology, InList().Section(ls.hydann.at(1, y), 4));
   }
 }
 
 void CloseAnnualFiles(GrapherState& st) {
   for (int c = 1; c <= st.intc.nchem; ++c) {
-    st.units->Close(kConcUnits[c - 1]);
-    st.units->Close(kMassUnits[c - 1]);
+    st.units.Close(kConcUnits[c - 1]);
+    st.units.Close(kMassUnits[c - 1]);
   }
-  st.units->Close(kHydroUnit);
+  st.units.Close(kHydroUnit);
 }
 
 /// The mean factor of a period: 1, 0.5, or the single-precision third.

@@ -56,7 +56,7 @@ std::string TableStem(const GrapherState& st, int c) {
 
 /// Writes one record, the same for every compound's file.
 void WriteAll(GrapherState& st, const RecordFormat& format, const OutList& items) {
-  for (int c = 1; c <= st.intc.nchem; ++c) st.units->Write(SummaryTableUnit(c), format, items);
+  for (int c = 1; c <= st.intc.nchem; ++c) st.units.Write(SummaryTableUnit(c), format, items);
 }
 
 /// Writes literal records, each as it stands (trailing blanks included).
@@ -72,7 +72,7 @@ void WriteRows(GrapherState& st, const RecordFormat& format, RowFn row) {
       OutList out;
       out << st.perlabel(k) << st.yearlabel(k);
       row(out, k, c);
-      st.units->Write(SummaryTableUnit(c), format, out);
+      st.units.Write(SummaryTableUnit(c), format, out);
     }
   }
 }
@@ -91,17 +91,17 @@ std::string SummaryTablePath(const GrapherState& st, int c) {
 
 void OpenSummaryTables(GrapherState& st) {
   for (int c = 1; c <= st.intc.nchem; ++c) {
-    st.units->Open(SummaryTableUnit(c), SummaryTablePath(st, c), common::OpenMode::kOpenOrCreate);
+    st.units.Open(SummaryTableUnit(c), SummaryTablePath(st, c), common::OpenMode::kOpenOrCreate);
   }
 }
 
 void CloseSummaryTables(GrapherState& st) {
-  for (int c = 1; c <= st.intc.nchem; ++c) st.units->Close(SummaryTableUnit(c));
+  for (int c = 1; c <= st.intc.nchem; ++c) st.units.Close(SummaryTableUnit(c));
 }
 
 void WriteSummaryTables(GrapherState& st) {
   const SummaryTableLayouts& f = common::LayoutsOf<SummaryTableLayouts>();
-  if (st.intc.nchem == 1) st.units->Write(SummaryTableUnit(1), f.version, OutList() << st.version);
+  if (st.intc.nchem == 1) st.units.Write(SummaryTableUnit(1), f.version, OutList() << st.version);
 
   WriteTexts(st, {"Concentration Summary", "(1) Period", "(2) Years", "(3) Conc. (ug/l)   ",
                   "(4) Mass  (g/ha)   ", "(5) Leachate (l/ha)"});

@@ -91,7 +91,7 @@ void DrawSeason(GrapherState& st, kit::Graphics& gr, kit::Kit* debug, const Seas
 void season(GrapherState& st) {
   SeasonGraph g = PrepareSeason(st);
   st.intc.iview = 18;
-  DrawSeason(st, Gr(st), st.kit, g);
+  DrawSeason(st, Gr(st), &st.kit, g);
 }
 
 }  // namespace pellix

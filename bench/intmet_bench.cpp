@@ -46,16 +46,22 @@ class BenchDrive {
     fs::create_directories(root_ / "C" / "BLENK" / "VASK" / "DRUV");
     fs::create_directories(root_ / "C" / "BLENK" / "VASK" / "MET");
     fs::create_directories(root_ / "C" / "proj");
-    const std::string drives = root_.string();
-    common::SetPathMapper([drives](std::string_view path, bool) {
-      return kit::MapWindowsPath(path, drives, drives);
-    });
     WriteTables();
     for (int s = 1; s <= 4; ++s) WriteMet(s);
   }
   ~BenchDrive() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
+  }
+
+  /// The unit tables' environment: program paths map onto the drive.
+  common::UnitEnvironment Environment() const {
+    common::UnitEnvironment environment;
+    const std::string drives = root_.string();
+    environment.map_path = [drives](std::string_view path, bool) {
+      return kit::MapWindowsPath(path, drives, drives);
+    };
+    return environment;
   }
 
   static std::string MetName(int s) { return "BENCH" + std::to_string(s) + ".MET"; }
@@ -243,10 +249,9 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 /// The met reader against reading and splitting the same files raw.
 void BM_MetReadingAgainstRawFloor(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
+  common::UnitTable units(Drive().Environment());
   std::vector<std::string> hosts;
-  for (int s = 1; s <= 4; ++s) hosts.push_back(common::MapPath(MetPath(s), false));
+  for (int s = 1; s <= 4; ++s) hosts.push_back(units.MapPath(MetPath(s), false));
   std::array<shell::MetPrecipitation, 4> met;
   std::vector<char> buf;
   std::vector<std::string_view> records;
@@ -265,8 +270,7 @@ BENCHMARK(BM_MetReadingAgainstRawFloor)->Unit(benchmark::kMillisecond);
 
 /// The day search of the four scenarios against reading their met files.
 void BM_SearchAgainstReading(benchmark::State& state) {
-  Drive();
-  common::UnitTable units;
+  common::UnitTable units(Drive().Environment());
   const shell::TimingTables tables = Tables();
   std::array<shell::MetPrecipitation, 4> met;
   SideBySide sides;
@@ -285,8 +289,7 @@ BENCHMARK(BM_SearchAgainstReading)->Unit(benchmark::kMillisecond);
 /// The search in the widest window over `weather` (the same for the four
 /// scenarios) against the search of the ordinary import over ordinary weather.
 void AgainstOrdinary(benchmark::State& state, const shell::MetPrecipitation& weather, const char* name) {
-  Drive();
-  common::UnitTable units;
+  common::UnitTable units(Drive().Environment());
   const shell::TimingTables tables = Tables();
   std::array<shell::MetPrecipitation, 4> ordinary;
   ReadFourMetFiles(units, ordinary);

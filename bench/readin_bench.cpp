@@ -84,7 +84,7 @@ struct Fixture {
 
     // One load gives the table bytes; the floor writes them into a folder of
     // its own.
-    auto st = pellix::testing::NewState("R1BENCH.SCN");
+    auto st = pellix::testing::NewState(drives, "R1BENCH.SCN");
     if (const common::Status loaded = pellix::readin(*st); !loaded.ok()) {
       std::fprintf(stderr, "readin_bench: the load was refused: %s\n", loaded.message().c_str());
       std::exit(2);
@@ -173,7 +173,7 @@ BENCHMARK(BM_ReadAndSplitConsumedBytes)->UseRealTime();
 
 void BM_Readin(benchmark::State& state) {
   Fixture& f = TheFixture();
-  auto st = pellix::testing::NewState("R1BENCH.SCN");
+  auto st = pellix::testing::NewState(f.drives, "R1BENCH.SCN");
   std::vector<char> buf;
   std::vector<std::string_view> lines;
   std::vector<double> ours, floor, floor_read, floor_write, whole;

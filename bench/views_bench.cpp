@@ -88,8 +88,8 @@ class Grapher {
     if (script) std::fclose(script);
     o.exit_process = false;
     kit_ = kit::CreateKit(resources_, o);
-    st_ = std::make_unique<pellix::GrapherState>();
-    st_->kit = kit_.get();
+    units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
+    st_ = std::make_unique<pellix::GrapherState>(*kit_, *units_);
     if (!pellix::StartUp(*st_) || st_->intc.nchem != 3 || st_->intc.nyears != 60) {
       std::fprintf(stderr, "views_bench: the grapher did not load a 3-compound, 60-year scenario\n");
       std::exit(2);
@@ -97,6 +97,7 @@ class Grapher {
   }
   ~Grapher() {
     st_.reset();
+    units_.reset();
     kit_.reset();
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -114,6 +115,7 @@ class Grapher {
   fs::path dir_;
   kit::Resources resources_ = pellix::PellixResources();
   std::unique_ptr<kit::Kit> kit_;
+  std::unique_ptr<common::UnitTable> units_;
   std::unique_ptr<pellix::GrapherState> st_;
 };
 

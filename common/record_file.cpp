@@ -20,46 +20,27 @@
 
 namespace common {
 
-// ---------------------------------------------------------------------------
-// Process-wide hooks.
-
-namespace {
-
-PathMapper& MapperHook() {
-  static PathMapper mapper;
-  return mapper;
-}
-
-FatalHandler& FatalHook() {
-  static FatalHandler handler;
-  return handler;
-}
-
-PauseHandler& PauseHook() {
-  static PauseHandler handler;
-  return handler;
-}
-
-}  // namespace
-
-void SetPathMapper(PathMapper mapper) { MapperHook() = std::move(mapper); }
-void SetFatalHandler(FatalHandler handler) { FatalHook() = std::move(handler); }
-void SetPauseHandler(PauseHandler handler) { PauseHook() = std::move(handler); }
-
-std::string MapPath(std::string_view path, bool for_create) {
-  if (MapperHook()) return MapperHook()(path, for_create);
-  return std::string(path);
-}
-
 bool IsDriveText(std::string_view drive) {
   return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
 }
 
-void Pause(std::string_view message) {
-  if (PauseHook()) return PauseHook()(message);
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kPauseCaption.size()), kPauseCaption.data(),
+int CatchFatalEnd(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const FatalEnd&) {
+    return kFatalExitStatus;  // the handler has reported why
+  }
+}
+
+namespace {
+
+/// A message of the layer on stderr, for a table whose program shows none.
+void PrintMessage(std::string_view caption, std::string_view message) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                static_cast<int>(message.size()), message.data());
 }
+
+}  // namespace
 
 std::string_view ConditionText(Condition condition) {
   switch (condition) {
@@ -939,7 +920,9 @@ bool RecoverJournal(const std::string& journal) {
 
 }  // namespace
 
-bool RecoverCommit(std::string_view journal_path) { return RecoverJournal(MapPath(journal_path, false)); }
+bool UnitTable::RecoverCommit(std::string_view journal_path) const {
+  return RecoverJournal(MapPath(journal_path, false));
+}
 
 struct UnitTable::CommitGroup {
   std::string journal;             // host path
@@ -1049,10 +1032,12 @@ bool RunCommit(std::vector<PendingFile>& files, const std::string& journal, bool
 
 namespace {
 
-// Every live unit table, so that a program ended by std::exit (or by
-// returning from main) still writes out the files it has open, as the end of
-// a program always does. A commit group still open is abandoned, never
-// committed, on that path.
+// Every live unit table, so that a program ended by std::exit (the kit ends
+// the programs that way, also after a fatal message) still writes out the
+// files it has open, as the end of a program always does: a table that main
+// owns is never destroyed on that path. A commit group still open is
+// abandoned, never committed. This is no hook: it holds nothing of a
+// program, and each table is closed with its own environment.
 std::set<UnitTable*>& LiveTables() {
   static auto* tables = new std::set<UnitTable*>;
   return *tables;
@@ -1066,7 +1051,9 @@ void CloseLiveTables() {
 
 }  // namespace
 
-UnitTable::UnitTable() : settings_(std::make_unique<FileSettings>()) {
+UnitTable::UnitTable(UnitEnvironment environment)
+    : environment_(std::move(environment)), settings_(std::make_unique<FileSettings>()) {
+  settings_->sync = environment_.sync;
   static const bool registered = (std::atexit(CloseLiveTables), true);
   (void)registered;
   LiveTables().insert(this);
@@ -1083,7 +1070,15 @@ void UnitTable::CloseAll() {
   units_.clear();
 }
 
-void UnitTable::SetSync(bool sync) { settings_->sync = sync; }
+std::string UnitTable::MapPath(std::string_view path, bool for_create) const {
+  if (environment_.map_path) return environment_.map_path(path, for_create);
+  return std::string(path);
+}
+
+void UnitTable::Pause(std::string_view message) const {
+  if (environment_.pause) return environment_.pause(message);
+  PrintMessage(kPauseCaption, message);
+}
 
 void UnitTable::BeginCommit(std::string_view journal_path) {
   if (group_) return;
@@ -1142,15 +1137,17 @@ IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::stri
   }
   const std::string message = FatalMessage(condition, unit, path, reason);
   // Save what the program has written so far, as at a normal end; a commit
-  // group that has not committed is abandoned.
-  CloseLiveTables();
-  if (FatalHook()) {
-    FatalHook()(kFatalCaption, message);
+  // group that has not committed is abandoned. Other tables are left alone:
+  // they are written out at the program's end like any open file.
+  CloseAll();
+  if (environment_.fatal) {
+    environment_.fatal(kFatalCaption, message);
   } else {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(kFatalCaption.size()), kFatalCaption.data(),
-                 message.c_str());
+    PrintMessage(kFatalCaption, message);
   }
-  std::exit(1);
+  // The handler did not end the program: the statement must not return as
+  // if it had succeeded, so the owner of the table ends it.
+  throw FatalEnd{condition, message};
 }
 
 IoStatus UnitTable::FailFile(int unit, Condition condition, Branch branch, const RecordFile& file) {

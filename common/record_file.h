@@ -17,8 +17,8 @@ namespace common {
 enum class IoStatus { kOk, kEndOfFile, kError };
 
 /// Which conditions a statement handles itself. A condition that the branch
-/// does not name is fatal: the installed fatal handler reports it and the
-/// program ends.
+/// does not name is fatal: the table's fatal handler reports it and the
+/// program ends (see UnitEnvironment and FatalEnd).
 enum class Branch {
   kNone,      // no branch: every error and end of file is fatal
   kEnd,       // end of file returns kEndOfFile; errors are fatal
@@ -90,32 +90,49 @@ enum class CloseMode { kKeep, kDelete };
 /// to a host path. `for_create` is true when the file may be created.
 using PathMapper = std::function<std::string(std::string_view path, bool for_create)>;
 
-/// Reports a fatal file condition (message box with a fixed caption) and ends
-/// the program. It must not return; if it does, the layer calls std::exit(1).
+/// Reports a fatal file condition (message box with a fixed caption). The
+/// program's handler ends the program; one that returns makes the statement
+/// throw FatalEnd.
 using FatalHandler = std::function<void(std::string_view caption, std::string_view message)>;
-
-/// Process-wide hooks that the platform layer installs at start-up. The
-/// defaults use the path as it is and print the message to stderr.
-void SetPathMapper(PathMapper mapper);
-void SetFatalHandler(FatalHandler handler);
-std::string MapPath(std::string_view path, bool for_create);
-/// True for a drive as the programs spell it: a letter and a colon ("C:").
-bool IsDriveText(std::string_view drive);
 
 /// Shows a pause message and waits for the user to confirm (debugging aid).
 using PauseHandler = std::function<void(std::string_view message)>;
-void SetPauseHandler(PauseHandler handler);
-void Pause(std::string_view message);
+
+/// What a unit table is told by the program it serves, given when the table
+/// is made and used by that table's files only: two tables with different
+/// environments in one process never see each other's. An empty hook uses
+/// the path as it is or prints the message to stderr.
+struct UnitEnvironment {
+  PathMapper map_path;
+  FatalHandler fatal;
+  PauseHandler pause;
+  /// New files are synced to the disk before they replace their targets
+  /// (and the folders after the rename): for files that are the user's data.
+  bool sync = false;
+};
+
+/// Thrown by a statement whose fatal condition was reported by a fatal
+/// handler that returned (the default one, or a tool's). The table has
+/// written out its files and abandoned its commit group first; whoever owns
+/// the table ends the program with status 1 (kFatalExitStatus). Deliberately
+/// no std::exception, so that code catching library errors never takes it.
+struct FatalEnd {
+  Condition condition = Condition::kEndOfFile;
+  std::string message;  // the message the handler was given
+};
+
+/// Exit status of a program ended by a fatal file condition.
+inline constexpr int kFatalExitStatus = 1;
+
+/// Runs the work of a program's main and returns its exit status:
+/// kFatalExitStatus when a fatal file condition ended it through FatalEnd.
+int CatchFatalEnd(const std::function<int()>& body);
+
+/// True for a drive as the programs spell it: a letter and a colon ("C:").
+bool IsDriveText(std::string_view drive);
 
 class RecordFile;  // one open file; defined in the implementation
 struct FileSettings;
-
-/// Completes or undoes the commit that a killed run left in the journal
-/// `journal_path` (program spelling): with its commit mark the new files are
-/// renamed over their targets, without it they are removed. Run before a
-/// program reads the files a commit may replace. False when the journal
-/// cannot be read or acted on.
-bool RecoverCommit(std::string_view journal_path);
 
 /// Maps unit numbers to open files; opening a connected unit on another file
 /// closes its old file first (on the same file the connection stays as it
@@ -134,13 +151,13 @@ bool RecoverCommit(std::string_view journal_path);
 /// file beside it holding the file's content before the write position, the
 /// writes go there (and reads of the unit read it), and at close or rewind
 /// it is renamed over the file once it is written whole (synced first when
-/// the table is asked to). A failure leaves the old file as it was and no
+/// the environment asks for it). A failure leaves the old file as it was and no
 /// new file behind. A file the program may not write (opened read-only, or
 /// without write permission) fails at its first write. Within a commit
 /// group the new files take their names only when the group commits.
 class UnitTable {
  public:
-  UnitTable();
+  explicit UnitTable(UnitEnvironment environment = {});
   ~UnitTable();
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
@@ -187,15 +204,23 @@ class UnitTable {
   /// Also done for every live table when the process exits.
   void CloseAll();
 
+  /// Host path of a program path, through the environment's path mapper.
+  std::string MapPath(std::string_view path, bool for_create) const;
+  /// Shows a pause message through the environment's pause handler.
+  void Pause(std::string_view message) const;
+
+  /// Completes or undoes the commit that a killed run left in the journal
+  /// `journal_path` (program spelling): with its commit mark the new files
+  /// are renamed over their targets, without it they are removed. Run before
+  /// a program reads the files a commit may replace. False when the journal
+  /// cannot be read or acted on.
+  bool RecoverCommit(std::string_view journal_path) const;
+
   /// The condition of the most recent failed statement.
   Condition last_condition() const { return last_condition_; }
   /// Why the most recent failed statement failed, in plain words ("the disk
   /// is full"); empty when no system call failed.
   const std::string& last_reason() const { return last_reason_; }
-
-  /// Whether new files are synced to the disk before they replace their
-  /// targets (and the folders after the rename).
-  void SetSync(bool sync);
 
   /// Starts a commit group: files closed from now on keep their new
   /// versions unnamed until Commit puts them all in place together, crash
@@ -216,14 +241,16 @@ class UnitTable {
   struct CommitGroup;
 
   IoStatus OpenFile(int unit, std::string_view path, OpenMode mode, int record_length, Branch branch);
-  /// Returns the condition when the branch handles it; otherwise reports it
-  /// through the fatal handler and ends the program.
+  /// Returns the condition when the branch handles it; otherwise writes out
+  /// the table's files, reports the condition through the fatal handler and,
+  /// when that returns, throws FatalEnd.
   IoStatus Fail(int unit, Condition condition, Branch branch, std::string_view path = {},
                 std::string_view reason = {});
   /// Fail with the reason the file gives for its failed call.
   IoStatus FailFile(int unit, Condition condition, Branch branch, const RecordFile& file);
   RecordFile* Find(int unit);
 
+  UnitEnvironment environment_;
   std::map<int, std::unique_ptr<RecordFile>> units_;
   Condition last_condition_ = Condition::kEndOfFile;
   std::string last_reason_;

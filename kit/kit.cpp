@@ -1,6 +1,6 @@
 // The kit's operations: everything that both backends share (the dialog
 // model, event filtering, common-dialog outcomes, OS services, debug file,
-// log, process-wide hooks).
+// log, the record layer's environment).
 #include "kit/kit.h"
 
 #include <unistd.h>
@@ -264,30 +264,25 @@ Kit::Kit(const Resources& resources, const KitOptions& options)
   k.graphics->SetPageSink(k.backend.get());
   if (!options.clock.empty() && !k.fixed_clock)
     k.Fail("VASK_KIT_CLOCK", "not of the form YYYY-MM-DD hh:mm:ss: " + options.clock);
-
-  if (options.install_hooks) {
-    common::SetPathMapper([this](std::string_view path, bool) { return impl_->Map(path); });
-    common::SetFatalHandler([this](std::string_view caption, std::string_view message) {
-      WMessageBox(kOkOnly, kStopIcon, 1, message, caption);
-      Exit(1);
-    });
-    common::SetPauseHandler([this](std::string_view message) {
-      WMessageBox(kOkOnly, kInformationIcon, 1, message, "Pause");
-    });
-  }
 }
 
 Kit::~Kit() {
-  if (impl_->options.install_hooks) {
-    common::SetPathMapper([](std::string_view path, bool) { return std::string(path); });
-    common::SetFatalHandler([](std::string_view caption, std::string_view message) {
-      std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                   static_cast<int>(message.size()), message.data());
-      std::exit(1);
-    });
-    common::SetPauseHandler([](std::string_view) {});
-  }
   if (impl_->graphics) impl_->graphics->SetPageSink(nullptr);
+}
+
+common::UnitEnvironment Kit::RecordEnvironment() {
+  common::UnitEnvironment environment;
+  environment.map_path = [this](std::string_view path, bool) { return impl_->Map(path); };
+  // The message box, then the end of the program as every end goes: the
+  // handler never returns to the record layer.
+  environment.fatal = [this](std::string_view caption, std::string_view message) {
+    WMessageBox(kOkOnly, kStopIcon, 1, message, caption);
+    Exit(common::kFatalExitStatus);
+  };
+  environment.pause = [this](std::string_view message) {
+    WMessageBox(kOkOnly, kInformationIcon, 1, message, common::kPauseCaption);
+  };
+  return environment;
 }
 
 // --- start, root window, end -----------------------------------------------

@@ -23,6 +23,10 @@
 #include <string_view>
 #include <vector>
 
+namespace common {
+struct UnitEnvironment;  // what a unit table is told by its program (common/record_file.h)
+}
+
 namespace kit {
 
 class Graphics;      // drawing, presentation graphics, hardcopy (kit/graphics.h)
@@ -135,7 +139,6 @@ struct KitOptions {
   std::string drives;           // VASK_DRIVES: folder holding the drive folders
   std::string clock;            // VASK_KIT_CLOCK: "YYYY-MM-DD hh:mm:ss" fixed time, "" real time
   std::string working_dir;      // start working directory ("" the process's)
-  bool install_hooks = true;    // install the path mapper and fatal handler of common/
   bool exit_process = true;     // Exit() ends the process (false: throws KitExit, for tests)
 };
 
@@ -161,6 +164,12 @@ class Kit {
   ~Kit();
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
+
+  /// What a unit table of the program is made with: program paths map onto
+  /// this kit's drives and working directory, a fatal condition shows this
+  /// kit's message box and ends through Exit(1), a pause shows its message
+  /// box. No sync (the program chooses). The table must go before the kit.
+  common::UnitEnvironment RecordEnvironment();
 
   // --- start, root window, end
 

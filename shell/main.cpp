@@ -7,8 +7,11 @@
 
 int main() {
   std::unique_ptr<kit::Kit> kit = kit::CreateKit(shell::ShellResources());
-  common::UnitTable units;
-  units.SetSync(true);  // the shell's files are the user's data: on the disk before they replace the old
+  common::UnitEnvironment files = kit->RecordEnvironment();
+  files.sync = true;  // the shell's files are the user's data: on the disk before they replace the old
+  common::UnitTable units(files);
   shell::ShellState state(*kit, units);
-  shell::torven(state);
+  // The kit's fatal handler ends the program itself; a handler that returned
+  // would end it here.
+  return common::CatchFatalEnd([&]() -> int { shell::torven(state); });
 }

@@ -22,11 +22,11 @@ using common::RecordFormat;
 namespace wqx = common::master_wqx;
 
 // The general writer's pause: the caller's, else the record layer's.
-void PauseAfter(const MasterHooks& hooks, std::string_view label) {
+void PauseAfter(const common::UnitTable& units, const MasterHooks& hooks, std::string_view label) {
   if (hooks.pause) {
     hooks.pause(label);
   } else {
-    common::Pause(label);
+    units.Pause(label);
   }
 }
 
@@ -258,13 +258,13 @@ void EachLabelledLine(const MasterData& data, OnHeader on_header, OnLine on_line
 }
 
 // The general writer's debug line of `line`, then its pause.
-void DebugAfter(const MasterHooks& hooks, const Line& line, Place value) {
+void DebugAfter(const common::UnitTable& units, const MasterHooks& hooks, const Line& line, Place value) {
   if (float* const* real = std::get_if<float*>(&value)) {
     if (hooks.debug_real) hooks.debug_real(line.debug, **real, "(E10.4)");
   } else if (int32_t* const* integer = std::get_if<int32_t*>(&value)) {
     if (hooks.debug_integer) hooks.debug_integer(line.debug, **integer);
   }
-  PauseAfter(hooks, line.debug);
+  PauseAfter(units, hooks, line.debug);
 }
 
 }  // namespace
@@ -322,7 +322,7 @@ void WriteMaster(common::UnitTable& units, std::string_view path, const MasterDa
           std::visit([&](auto* value) { out << *value; }, line.place(places, r, i));
         units.Write(kMasterUnit, import ? formats.import_write : formats.write, out);
         if (!import && !line.debug.empty())
-          DebugAfter(hooks, line, line.place(places, r, line.debug_value));
+          DebugAfter(units, hooks, line, line.place(places, r, line.debug_value));
       });
   units.Close(kMasterUnit);
 }

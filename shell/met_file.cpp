@@ -35,8 +35,8 @@ struct FileBytes {
 /// Reads the file that `path` names, through the record layer's mapping of
 /// names, whole into `bytes`. False when it cannot be opened or read; the
 /// record layer then takes the file and says what is wrong.
-bool ReadWhole(std::string_view path, FileBytes& bytes) {
-  const std::string host = common::MapPath(path, false);
+bool ReadWhole(const common::UnitTable& units, std::string_view path, FileBytes& bytes) {
+  const std::string host = units.MapPath(path, false);
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bytes.size = 0;
@@ -480,7 +480,7 @@ MetReadResult ReadMetFile(common::UnitTable& units, int unit, std::string_view p
   if (units.IsConnected(unit)) units.Close(unit);
   met = MetPrecipitation{};
   MetReadResult result;
-  if (!ReadWhole(path, bytes) || !ReadFromBytes(bytes, met, result)) {
+  if (!ReadWhole(units, path, bytes) || !ReadFromBytes(bytes, met, result)) {
     met = MetPrecipitation{};
     result = ReadThroughRecordLayer(units, unit, path, met);
   }

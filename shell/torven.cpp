@@ -137,7 +137,7 @@ void StartUp(ShellState& state) {
   ReadDrive(state);
   // A commit a killed run left half done is completed or undone before any
   // file it may touch is read.
-  common::RecoverCommit(CommitJournalPath(state));
+  state.units.RecoverCommit(CommitJournalPath(state));
   ReadStartDir(state);
   ReadVersion(state);
   PublishStartDir(state);

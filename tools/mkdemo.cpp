@@ -398,9 +398,7 @@ void WriteCurrentProjectResults(const Options& opt, const Layout& at) {
             {common::BlankPadded("C:\\BLENKPROJECTS\\Alpha\\vask\\maize", 120), "VASK Tools 1.0 demo"});
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options opt;
   if (!ParseOptions(argc, argv, opt)) return Usage();
   Layout at;
@@ -417,4 +415,10 @@ int main(int argc, char** argv) {
   if (opt.with_results) WriteCurrentProjectResults(opt, at);
   std::printf("demo installation written to %s\n", opt.dir.c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return common::CatchFatalEnd([&] { return Run(argc, argv); });
 }

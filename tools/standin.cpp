@@ -213,9 +213,7 @@ int Write(const fs::path& self, int argc, char** argv) {
   return in ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const fs::path self = SelfPath();
   const std::string name = ProgramName(argc > 0 ? argv[0] : "standin");
   Record(self, name, argc, argv);
@@ -234,4 +232,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) std::printf(" %s", argv[i]);
   std::printf("\n");
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return common::CatchFatalEnd([&] { return Run(argc, argv); });
 }

@@ -33,6 +33,15 @@ struct FatalError : std::runtime_error {
   std::string caption;
 };
 
+/// An environment whose fatal handler throws FatalError.
+UnitEnvironment Throwing() {
+  UnitEnvironment environment;
+  environment.fatal = [](std::string_view caption, std::string_view message) {
+    throw FatalError(std::string(caption), std::string(message));
+  };
+  return environment;
+}
+
 class RecordFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,19 +49,12 @@ class RecordFileTest : public ::testing::Test {
            ("recfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    SetFatalHandler([](std::string_view caption, std::string_view message) {
-      throw FatalError(std::string(caption), std::string(message));
-    });
   }
-  void TearDown() override {
-    SetFatalHandler(nullptr);
-    SetPathMapper(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string P(const char* name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
-  UnitTable units_;
+  UnitTable units_{Throwing()};
 };
 
 const RecordFormat kA = RecordFormat::Parse("(A)");
@@ -285,12 +287,14 @@ TEST_F(RecordFileTest, CloseAndDelete) {
 
 TEST_F(RecordFileTest, PathMapperTranslatesProgramPaths) {
   const std::string host = P("CURDIR.INI");
-  SetPathMapper([&](std::string_view path, bool) {
+  UnitEnvironment environment = Throwing();
+  environment.map_path = [&](std::string_view path, bool) {
     return path == "C:\\BLENK\\VASK\\CURDIR.INI" ? host : std::string(path);
-  });
-  ASSERT_EQ(units_.Open(12, "C:\\BLENK\\VASK\\CURDIR.INI", OpenMode::kOpenOrCreate), IoStatus::kOk);
-  units_.Write(12, kA, OutList() << "Unset");
-  units_.Close(12);
+  };
+  UnitTable units(environment);
+  ASSERT_EQ(units.Open(12, "C:\\BLENK\\VASK\\CURDIR.INI", OpenMode::kOpenOrCreate), IoStatus::kOk);
+  units.Write(12, kA, OutList() << "Unset");
+  units.Close(12);
   EXPECT_EQ(ReadFile(host), "Unset\r\n");
 }
 
@@ -430,11 +434,82 @@ TEST_F(RecordFileTest, DirectSlashMovesToTheNextRecord) {
   EXPECT_EQ(ReadFile(P("s.dat")), "  1  2");
 }
 
+// Each table keeps the environment it was made with: another table's path
+// mapper, handlers or sync choice never reach it, and a fatal end in one
+// leaves the other's open files alone.
+TEST_F(RecordFileTest, TwoTablesKeepTheirOwnEnvironments) {
+  fs::create_directories(dir_ / "one");
+  fs::create_directories(dir_ / "two");
+  struct Seen {
+    std::vector<std::string> fatal, pause;
+  } seen_one, seen_two;
+  auto environment = [this](const std::string& folder, Seen& seen, bool sync) {
+    UnitEnvironment e;
+    e.map_path = [this, folder](std::string_view path, bool) {
+      return (dir_ / folder / std::string(path.substr(path.rfind('\\') + 1))).string();
+    };
+    e.fatal = [&seen](std::string_view, std::string_view message) { seen.fatal.emplace_back(message); };
+    e.pause = [&seen](std::string_view message) { seen.pause.emplace_back(message); };
+    e.sync = sync;
+    return e;
+  };
+  UnitTable one(environment("one", seen_one, true));
+  UnitTable two(environment("two", seen_two, false));
+
+  ASSERT_EQ(two.Open(12, "C:\\BLENK\\VASK\\CURDIR.INI", OpenMode::kOpenOrCreate), IoStatus::kOk);
+  two.Write(12, kA, OutList() << "two first");
+  ASSERT_EQ(one.Open(12, "C:\\BLENK\\VASK\\CURDIR.INI", OpenMode::kOpenOrCreate), IoStatus::kOk);
+  one.Write(12, kA, OutList() << "one");
+  one.Close(12);
+  one.Pause("one pauses");
+  two.Pause("two pauses");
+
+  // A fatal condition in the first table: its handler reports it and, as it
+  // returns, the statement throws; the second table goes on unharmed.
+  try {
+    one.Read(13, kA, InList());
+    ADD_FAILURE() << "no fatal end";
+  } catch (const FatalEnd& end) {
+    EXPECT_EQ(end.condition, Condition::kNotConnected);
+    EXPECT_EQ(std::vector<std::string>{end.message}, seen_one.fatal);
+  }
+  EXPECT_TRUE(seen_two.fatal.empty());
+  ASSERT_TRUE(two.IsConnected(12));
+  two.Write(12, kA, OutList() << "two second");
+  two.Close(12);
+
+  EXPECT_EQ(ReadFile(dir_ / "one" / "CURDIR.INI"), "one\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "two" / "CURDIR.INI"), "two first\r\ntwo second\r\n");
+  EXPECT_EQ(seen_one.pause, std::vector<std::string>{"one pauses"});
+  EXPECT_EQ(seen_two.pause, std::vector<std::string>{"two pauses"});
+}
+
+// Without a fatal handler the message goes to stderr and the statement
+// throws FatalEnd after the table's files are written out; a program (the
+// tools) turns that into exit status 1.
+TEST(RecordFileFatalEnd, WithoutAHandlerTheMessageGoesToStderrAndTheOwnerEnds) {
+  const std::string path = ::testing::TempDir() + "fatal_end.txt";
+  std::remove(path.c_str());
+  EXPECT_EXIT(
+      {
+        UnitTable units;
+        const int status = CatchFatalEnd([&] {
+          units.Open(12, path, OpenMode::kOpenOrCreate);
+          units.Write(12, RecordFormat::Parse("(A)"), OutList() << "kept");
+          units.Read(13, RecordFormat::Parse("(A)"), InList());
+          return 4;
+        });
+        std::exit(ReadFile(path) == "kept\r\n" ? status : 3);
+      },
+      ::testing::ExitedWithCode(1), "File Error: Unit not connected on unit 13");
+}
+
 TEST(Pause, CallsTheInstalledHandler) {
   std::string seen;
-  SetPauseHandler([&](std::string_view m) { seen = m; });
-  Pause("kd");
-  SetPauseHandler(nullptr);
+  UnitEnvironment environment;
+  environment.pause = [&](std::string_view m) { seen = m; };
+  const UnitTable units(environment);
+  units.Pause("kd");
   EXPECT_EQ(seen, "kd");
 }
 

@@ -44,6 +44,14 @@ struct Fatal : std::runtime_error {
 
 const RecordFormat kA = RecordFormat::Parse("(A)");
 
+/// The tables' environment in these tests: a fatal condition throws Fatal.
+UnitEnvironment Env(bool sync = false) {
+  UnitEnvironment environment;
+  environment.fatal = [](std::string_view, std::string_view message) { throw Fatal(std::string(message)); };
+  environment.sync = sync;
+  return environment;
+}
+
 /// `count` CR LF records of `width` characters, each starting with `tag`.
 std::string Lines(char tag, int count, int width = 40) {
   std::string text;
@@ -70,11 +78,9 @@ class ReplaceTest : public ::testing::Test {
            ("replace_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    SetFatalHandler([](std::string_view, std::string_view message) { throw Fatal(std::string(message)); });
   }
   void TearDown() override {
     ClearFault();
-    SetFatalHandler(nullptr);
     fs::remove_all(dir_);
   }
   std::string P(const std::string& name) const { return (dir_ / name).string(); }
@@ -103,8 +109,7 @@ TEST_P(ReplaceFaultTest, OldFileStaysWholeAndTheMessageSaysWhy) {
   const std::string path = P(c.direct ? "SCENMAN.DAT" : "MASTER.WQX");
   const std::string old = c.direct ? std::string(30, 'o') : Lines('o', 5);
   WriteFile(path, old);
-  UnitTable units;
-  units.SetSync(true);
+  UnitTable units(Env(true));
   InjectFault(c.point, c.error);
   try {
     if (c.direct) {
@@ -150,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   const std::string path = P("JOV.TXT");
   WriteFile(path, Lines('o', 3));
-  UnitTable units;
+  UnitTable units(Env());
   units.Open(12, path, OpenMode::kOpenOrCreate);
   InjectFault(FaultPoint::kCreate, ENOSPC);
   EXPECT_EQ(units.Write(12, kA, OutList() << "x", Branch::kError), IoStatus::kError);
@@ -176,7 +181,7 @@ TEST_F(ReplaceTest, ReadOnlyFileFailsAtItsFirstWrite) {
   const std::string path = P("CURDIR.INI");
   WriteFile(path, "old\r\n");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  UnitTable units;
+  UnitTable units(Env());
   ASSERT_EQ(units.Open(12, path, OpenMode::kMustExist), IoStatus::kOk);
   EXPECT_EQ(units.Write(12, kA, OutList() << "new", Branch::kError), IoStatus::kError);
   EXPECT_EQ(units.last_reason(), "the file is read-only");
@@ -194,7 +199,7 @@ TEST_F(ReplaceTest, NewFileKeepsTheModeAndReplacesWhatALinkPointsTo) {
   WriteFile(path, Lines('o', 3));
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(path, P("link.wqx"));
-  UnitTable units;
+  UnitTable units(Env());
   units.Open(12, P("link.wqx"), OpenMode::kMustExist);
   units.Write(12, kA, OutList() << "new");
   units.Close(12);
@@ -211,7 +216,7 @@ TEST_F(ReplaceTest, ReadsOfTheUnitSeeWhatWasWritten) {
   // until the close.
   const std::string path = P("SCENMAN.DAT");
   WriteFile(path, "aaaaa");
-  UnitTable units;
+  UnitTable units(Env());
   units.OpenDirect(15, path, OpenMode::kOpenOrCreate, 5);
   units.WriteRecord(15, 3, kA, OutList() << "ccccc");
   std::string r(5, ' ');
@@ -241,8 +246,7 @@ TEST_F(ReplaceTest, RealFullDiskLeavesTheOldFile) {
   const std::string path = (disk.folder() / "MASTER.WQX").string();
   const std::string old = Lines('o', 80);  // 3,360 bytes
   WriteFile(path, old);
-  UnitTable units;
-  units.SetSync(true);
+  UnitTable units(Env(true));
   try {
     units.Open(50, path, OpenMode::kOpenOrCreate);
     WriteLines(units, 50, Lines('n', 4000));  // about 168 KB: more than the disk holds
@@ -267,7 +271,7 @@ TEST_F(ReplaceTest, RealReadOnlyFolderFailsAtTheFirstWrite) {
   const std::string path = (disk.folder() / "CURDIR.INI").string();
   WriteFile(path, "old\r\n");
   ASSERT_TRUE(disk.SetReadOnly(true));
-  UnitTable units;
+  UnitTable units(Env());
   ASSERT_EQ(units.Open(12, path, OpenMode::kOpenOrCreate), IoStatus::kOk);  // read-only: still readable
   try {
     units.Write(12, kA, OutList() << "new");
@@ -286,7 +290,7 @@ TEST_F(ReplaceTest, RealReadOnlyFolderFailsAtTheFirstWrite) {
 pid_t StartRewriter(const std::string& path, const std::string& a, const std::string& b) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  UnitTable units;
+  UnitTable units(Env());
   for (int k = 0;; ++k) {
     units.Open(20, path, OpenMode::kOpenOrCreate);
     WriteLines(units, 20, k % 2 ? a : b);
@@ -310,7 +314,7 @@ TEST_F(ReplaceTest, AKilledWriterLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     // A kill between the link and the rename leaves the new file under its
     // temporary name; the next write of the file removes it.
-    UnitTable units;
+    UnitTable units(Env());
     units.Open(20, path, OpenMode::kOpenOrCreate);
     WriteLines(units, 20, a);
     units.Close(20);
@@ -366,8 +370,7 @@ class CommitTest : public ReplaceTest {
 };
 
 TEST_F(CommitTest, FilesTakeTheirPlaceTogetherAtTheCommit) {
-  UnitTable units;
-  units.SetSync(true);
+  UnitTable units(Env(true));
   WriteGroup(units);
   EXPECT_TRUE(AllOld());
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
@@ -378,7 +381,7 @@ TEST_F(CommitTest, FilesTakeTheirPlaceTogetherAtTheCommit) {
 }
 
 TEST_F(CommitTest, AFatalEndBeforeTheCommitLeavesEverythingAsItWas) {
-  UnitTable units;
+  UnitTable units(Env());
   WriteGroup(units);
   fs::create_directory(P("step4"));
   units.AddCommitFolder(P("step4"));
@@ -392,7 +395,7 @@ TEST_F(CommitTest, AFatalEndBeforeTheCommitLeavesEverythingAsItWas) {
 
 TEST_F(CommitTest, GoingAwayWithoutACommitLeavesEverythingAsItWas) {
   {
-    UnitTable units;
+    UnitTable units(Env());
     WriteGroup(units);
     units.Open(40, P("JOV.TXT"), OpenMode::kOpenOrCreate);
     units.Write(40, kA, OutList() << "still open");
@@ -414,8 +417,7 @@ class CommitFaultTest : public CommitTest, public ::testing::WithParamInterface<
 
 TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
   const CommitFault& c = GetParam();
-  UnitTable units;
-  units.SetSync(true);
+  UnitTable units(Env(true));
   WriteGroup(units);
   InjectFault(c.point, EIO, c.skip);
   try {
@@ -430,7 +432,7 @@ TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
   if (!c.new_after_recovery) {
     EXPECT_TRUE(AllOld());
   }
-  EXPECT_TRUE(RecoverCommit(journal_));
+  EXPECT_TRUE(UnitTable(Env()).RecoverCommit(journal_));
   EXPECT_TRUE(c.new_after_recovery ? AllNew() : AllOld());
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
 }
@@ -450,7 +452,7 @@ TEST_F(CommitTest, AKilledCommitIsCompletedOrUndoneByTheNextStart) {
   auto start = [this] {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      UnitTable units;
+      UnitTable units(Env());
       WriteGroup(units);
       units.Commit();
       ::_exit(0);
@@ -472,7 +474,7 @@ TEST_F(CommitTest, AKilledCommitIsCompletedOrUndoneByTheNextStart) {
     ::usleep(static_cast<useconds_t>(wait_us(random)));
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    RecoverCommit(journal_);
+    UnitTable(Env()).RecoverCommit(journal_);
     ASSERT_TRUE(AllOld() || AllNew()) << "round " << round;
     seen_new += AllNew();
     ASSERT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"})) << "round " << round;
@@ -485,12 +487,12 @@ TEST_F(CommitTest, RecoveryActsOnlyOnTheLayersOwnNewFiles) {
   WriteFile(P("other.txt"), "other");
   WriteFile(journal_, "NOXT commit journal 1\ncommit\n" + std::to_string(P("other.txt").size()) + " " + P("other.txt") +
                      "\n" + std::to_string(P("JOV.TXT").size()) + " " + P("JOV.TXT") + "\n");
-  RecoverCommit(journal_);
+  UnitTable(Env()).RecoverCommit(journal_);
   EXPECT_EQ(ReadFile(P("other.txt")), "other");
   EXPECT_TRUE(AllOld());
   EXPECT_FALSE(fs::exists(journal_));
   WriteFile(journal_, "garbage");
-  RecoverCommit(journal_);
+  UnitTable(Env()).RecoverCommit(journal_);
   EXPECT_FALSE(fs::exists(journal_));
   EXPECT_TRUE(AllOld());
 }
@@ -505,7 +507,7 @@ TEST_F(ReplaceTest, ARecordLongerThanAnyLayoutIsAnErrorReadInBoundedMemory) {
     std::ofstream out(path, std::ios::binary);
   }
   fs::resize_file(path, size_t{3} << 30);
-  UnitTable units;
+  UnitTable units(Env());
   units.Open(12, path, OpenMode::kMustExist);
   std::string drive(2, ' ');
   EXPECT_EQ(units.Read(12, RecordFormat::Parse("(A2)"), InList() >> drive, Branch::kError), IoStatus::kError);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parts = vask_fuzz::SplitParts(vask_fuzz::AsText(data, size), 2);
   drives.Write("C:\\BLENK\\VASK\\DRUV\\CHMNUM.DAT", parts[0]);
   drives.Write("C:\\BLENK\\VASK\\DRUV\\CHMDAT.DAT", parts[1]);
-  common::UnitTable units;
+  common::UnitTable units(vask_fuzz::Drives::Get().Environment());
   shell::ChemicalLookup lookup;
   lookup.name = common::BlankPadded(parts[1].substr(0, 20), 20);
   shell::ChemicalRecord chemical;

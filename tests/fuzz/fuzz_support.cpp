@@ -37,14 +37,19 @@ Drives::Drives() {
   }
   root_ = tmpl;
   fs::create_directories(fs::path(root_) / "C");
-  const std::string drives = root_;
-  common::SetPathMapper([drives](std::string_view path, bool) {
-    return kit::MapWindowsPath(path, drives, drives);
-  });
-  common::SetFatalHandler([](std::string_view, std::string_view message) {
-    throw FatalFileError{std::string(message)};
-  });
   std::atexit(RemoveRoot);
+}
+
+common::UnitEnvironment Drives::Environment() const {
+  common::UnitEnvironment environment;
+  const std::string drives = root_;
+  environment.map_path = [drives](std::string_view path, bool) {
+    return kit::MapWindowsPath(path, drives, drives);
+  };
+  environment.fatal = [](std::string_view, std::string_view message) {
+    throw FatalFileError{std::string(message)};
+  };
+  return environment;
 }
 
 std::string Drives::Host(std::string_view windows_path) const {
@@ -107,7 +112,6 @@ kit::Kit& HeadlessKit(const kit::Resources& resources) {
     options.backend = "headless";
     options.drives = Drives::Get().root();
     options.working_dir = Drives::Get().root();
-    options.install_hooks = false;
     options.exit_process = false;
     slot = kit::CreateKit(resources, options);
   }

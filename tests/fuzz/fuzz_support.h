@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/record_file.h"
+
 namespace kit {
 class Kit;
 struct Resources;
@@ -28,8 +30,8 @@ struct FatalFileError {
 };
 
 /// The drives folder of this process, made once in the temporary folder and
-/// removed at exit. Creating it installs the record layer's path mapper (the
-/// kit's mapping onto this folder) and the throwing fatal handler.
+/// removed at exit. Unit tables made with Environment() map paths onto it
+/// (the kit's mapping) and throw FatalFileError at a fatal condition.
 class Drives {
  public:
   static Drives& Get();
@@ -43,6 +45,8 @@ class Drives {
   void Remove(std::string_view windows_path) const;
   /// Makes a folder and its parents.
   void MakeDir(std::string_view windows_path) const;
+  /// The record layer's environment of the fuzz targets' unit tables.
+  common::UnitEnvironment Environment() const;
 
  private:
   Drives();
@@ -58,7 +62,7 @@ void Guard(Body&& body);
 std::vector<std::string_view> SplitParts(std::string_view data, size_t parts);
 
 /// A headless kit on the drives folder: no script, no log, Exit throws
-/// kit::KitExit, the record layer's hooks stay those of Drives. The first
+/// kit::KitExit; the unit tables use Drives::Environment(), not the kit's. The first
 /// call makes it; `resources` must live as long as the process.
 kit::Kit& HeadlessKit(const kit::Resources& resources);
 

@@ -7,6 +7,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/pellix.h"
 #include "PELLIX/resources.h"
+#include "common/record_file.h"
 #include "kit/kit.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return vask_fuzz::HeadlessKit(resources);
   }();
   drives.Write("C:\\PROJ\\MASTER.WQX", vask_fuzz::AsText(data, size));
-  auto st = std::make_unique<pellix::GrapherState>();
-  st->kit = &kit;
+  common::UnitTable units(drives.Environment());
+  auto st = std::make_unique<pellix::GrapherState>(kit, units);
   vask_fuzz::Guard([&] { pellix::StartUp(*st); });
   return 0;
 }

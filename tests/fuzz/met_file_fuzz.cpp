@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vask_fuzz::Drives& drives = vask_fuzz::Drives::Get();
   const char* path = "C:\\BLENK\\VASK\\MET\\R1_CHAT.MET";
   drives.Write(path, vask_fuzz::AsText(data, size));
-  common::UnitTable units;
+  common::UnitTable units(vask_fuzz::Drives::Get().Environment());
   shell::MetPrecipitation met;
   vask_fuzz::Guard([&] {
     shell::ReadMetFile(units, 30, path, met);

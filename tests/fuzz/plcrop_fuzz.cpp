@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vask_fuzz::Drives& drives = vask_fuzz::Drives::Get();
   const int crop = data[0] % 27;  // 0 to 26: one below and one above the table
   drives.Write("C:\\BLENK\\VASK\\DRUV\\PLCROP.DAT", vask_fuzz::AsText(data + 1, size - 1));
-  common::UnitTable units;
+  common::UnitTable units(vask_fuzz::Drives::Get().Environment());
   for (shell::EmergenceRead mode : {shell::EmergenceRead::kText, shell::EmergenceRead::kIntegers}) {
     shell::CropRecord record;
     vask_fuzz::Guard([&] {

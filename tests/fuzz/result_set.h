@@ -13,11 +13,35 @@
 #include <string_view>
 
 #include "PELLIX/grapher_state.h"
+#include "PELLIX/resources.h"
+#include "common/record_file.h"
+#include "kit/resources.h"
 #include "common/blank_padded.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/demo_results.h"
 
 namespace vask_fuzz {
+
+/// A grapher state on the fuzz kit with a fresh unit table of the drives;
+/// used like a pointer to the state.
+class GrapherRun {
+ public:
+  GrapherRun()
+      : units_(std::make_unique<common::UnitTable>(Drives::Get().Environment())),
+        state_(std::make_unique<pellix::GrapherState>(HeadlessKit(Resources()), *units_)) {}
+
+  pellix::GrapherState& operator*() const { return *state_; }
+  pellix::GrapherState* operator->() const { return state_.get(); }
+
+ private:
+  static const kit::Resources& Resources() {
+    static const kit::Resources* resources = new kit::Resources(pellix::PellixResources());
+    return *resources;
+  }
+
+  std::unique_ptr<common::UnitTable> units_;
+  std::unique_ptr<pellix::GrapherState> state_;
+};
 
 class ResultSet {
  public:
@@ -38,8 +62,8 @@ class ResultSet {
   }
 
   /// A grapher state on C:\PROJ whose next load is the scenario file.
-  static std::unique_ptr<pellix::GrapherState> State() {
-    auto st = std::make_unique<pellix::GrapherState>();
+  static GrapherRun State() {
+    GrapherRun st;
     common::AssignBlankPadded(st->projdir, "C:\\PROJ");
     common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\" + ScenarioName());
     st->version = common::BlankPadded("K5M fuzz version", 56);

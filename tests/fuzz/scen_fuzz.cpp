@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parts = vask_fuzz::SplitParts(vask_fuzz::AsText(data, size), 2);
   drives.Write("C:\\BLENK\\VASK\\DRUV\\SCEN.DAT", parts[0]);
   drives.Write("C:\\BLENK\\VASK\\DRUV\\LAY-ALL.DAT", parts[1]);
-  common::UnitTable units;
+  common::UnitTable units(vask_fuzz::Drives::Get().Environment());
   shell::DruvTables tables;
   vask_fuzz::Guard([&] { shell::getdat(units, "C:", 1, tables); });
   vask_fuzz::Guard([&] {

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   drives.Write("C:\\BLENK\\VASK\\SCENNUM.DAT", parts[0]);
   drives.Write("C:\\BLENK\\VASK\\SCENMAN.DAT", parts[1]);
   drives.Remove("C:\\BLENK\\VASK\\SCENTMP.DAT");
-  common::UnitTable units;
+  common::UnitTable units(vask_fuzz::Drives::Get().Environment());
   shell::ShellState state(kit, units);
   state.cdrv.drive = "C:";
   vask_fuzz::Guard([&] {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   drives.Write("C:\\BLENK\\VASK\\VASK.PRJ", vask_fuzz::AsText(data, size));
 
-  common::UnitTable units;
+  common::UnitTable units(vask_fuzz::Drives::Get().Environment());
   shell::ShellState state(kit, units);
   state.cdrv.drive = "C:";
   vask_fuzz::Guard([&] {

@@ -20,7 +20,8 @@ using testing::ResultSet;
 using testing::TempDrives;
 
 TEST(FailureResultNames, SeparatorsInATableNameStayInTheProjectDirectory) {
-  auto st = NewState();
+  TempDrives d;
+  auto st = NewState(d);
   st->intc.nchem = 2;
   common::AssignBlankPadded(st->resfile(1), "..\\AB.CNC");
   common::AssignBlankPadded(st->resfile(2), "/etc.CNC");
@@ -44,7 +45,7 @@ TEST(FailureResultNames, ALoadWritesItsTableIntoTheProjectDirectory) {
   d.Write("CNC-80.ANN", testing::PercentileText(2, 2));
   // The daily series is characters 2 to 7 of the first name, ".\R1MA": R1MA.ZTS.
   d.Write("R1MA.ZTS", testing::DailyText(1975, 1977));
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_TRUE(d.Exists(".._R.TAB"));
   EXPECT_FALSE(std::filesystem::exists(drive_c / "R.TAB"));
@@ -61,15 +62,14 @@ TEST(FailureResultNames, SummaryTableThatCannotBeWrittenIsFatal) {
   struct Fatal {
     std::string message;
   };
-  common::SetFatalHandler([](std::string_view, std::string_view message) { throw Fatal{std::string(message)}; });
   std::string message;
   try {
-    auto st = NewState();
+    auto st = NewState(d, "R1TEST.SCN",
+                       [](std::string_view, std::string_view text) { throw Fatal{std::string(text)}; });
     (void)readin(*st);  // ends in the fatal handler
   } catch (const Fatal& f) {
     message = f.message;
   }
-  common::SetFatalHandler(nullptr);
   EXPECT_NE(message.find("CR1M.TAB"), std::string::npos) << message;
 }
 

@@ -21,6 +21,7 @@
 namespace pellix {
 namespace {
 
+
 namespace fs = std::filesystem;
 
 /// An installation on drive C with the project directory C:\PROJ, and the
@@ -62,8 +63,8 @@ class Installation {
     options.exit_process = false;
     const kit::Resources resources = PellixResources();
     std::unique_ptr<kit::Kit> kit = kit::CreateKit(resources, options);
-    GrapherState st;
-    st.kit = kit.get();
+    common::UnitTable units(kit->RecordEnvironment());
+    GrapherState st(*kit, units);
     try {
       // The scenario file of these trees is empty, so a start-up that got as
       // far as loading it would end in the fatal message too: each case also

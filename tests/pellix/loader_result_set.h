@@ -19,31 +19,28 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "kit/paths.h"
+#include "tests/pellix/test_grapher.h"
 #include "tests/support/test_support.h"
 
 namespace pellix::testing {
 
 namespace fs = std::filesystem;
 
-/// A temporary drives folder; C:\PROJ is the project directory. Installs the
-/// kit's path mapping for the record layer while it lives.
+/// A temporary drives folder; C:\PROJ is the project directory. A state
+/// from NewState(drives) maps the program's paths onto it.
 class TempDrives {
  public:
   TempDrives() {
     std::string tmpl = (fs::temp_directory_path() / "k5m_loader_XXXXXX").string();
     root_ = mkdtemp(tmpl.data());
     fs::create_directories(root_ / "C" / "PROJ");
-    const std::string drives = root_.string();
-    common::SetPathMapper([drives](std::string_view path, bool) {
-      return kit::MapWindowsPath(path, drives, drives);
-    });
   }
   ~TempDrives() {
-    common::SetPathMapper(nullptr);
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
 
+  const fs::path& root() const { return root_; }
   fs::path Host(const std::string& rel) const { return root_ / "C" / "PROJ" / rel; }
 
   void Write(const std::string& rel, const std::string& content) const {
@@ -205,9 +202,12 @@ inline std::string DailyText(int first_year, int last_year, int fields) {
   return s;
 }
 
-/// A fresh state whose project directory is C:\PROJ and scenario `scn`.
-inline std::unique_ptr<GrapherState> NewState(const std::string& scn = "R1TEST.SCN") {
-  auto st = std::make_unique<GrapherState>();
+/// A fresh state on `drives` whose project directory is C:\PROJ and scenario
+/// `scn`; a fatal condition calls `fatal`, else ends the process as the
+/// program does.
+inline TestGrapher NewState(const TempDrives& drives, const std::string& scn = "R1TEST.SCN",
+                            common::FatalHandler fatal = {}) {
+  TestGrapher st(drives.root().string(), std::move(fatal));
   common::AssignBlankPadded(st->projdir, "C:\\PROJ");
   common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\" + scn);
   common::AssignBlankPadded(st->version, "VASK version 9.9, test build");

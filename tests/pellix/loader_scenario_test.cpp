@@ -35,7 +35,7 @@ TEST(LoaderScenario, ThreeCompoundsTwentyYears) {
   TempDrives d;
   ResultSet rs = ThreeCompounds();
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
 
   EXPECT_EQ(st->intc.nchem, 3);
@@ -85,7 +85,7 @@ TEST_P(LoaderLabels, Row) {
   rs.nchem = row.nchem;
   rs.nyears = row.nyears;
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->perlabel(row.k), row.perlabel);
   EXPECT_EQ(st->yearlabel(row.k), row.yearlabel);
@@ -122,7 +122,7 @@ TEST(LoaderScenario, YearNumbersAfterRowTwenty) {
   ResultSet rs = ThreeCompounds();
   rs.nyears = 60;
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->peryear(21), 21);
   EXPECT_EQ(st->peryear(60), 60);
@@ -142,7 +142,7 @@ TEST(LoaderScenario, OneCompoundReadsFourNames) {
   ResultSet rs = ThreeCompounds();
   rs.nchem = 1;
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->resfile(1), "CR1MAIZE.CNC");
   EXPECT_EQ(st->resfile(4), "CR1MAIZE.MSB");
@@ -156,7 +156,7 @@ TEST(LoaderScenario, TwoCompoundsReadSevenNames) {
   ResultSet rs = ThreeCompounds();
   rs.nchem = 2;
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   for (int i : {1, 2, 4, 5, 7, 8, 9}) EXPECT_EQ(st->resfile(i), common::BlankPadded(rs.names[i - 1], 12));
   for (int i : {3, 6, 10}) EXPECT_EQ(st->resfile(i), std::string(12, ' '));
@@ -189,7 +189,7 @@ TEST(LoaderScenario, ScenarioFileColumnsTypedByHand) {
           "R1MAIZE.P8\r\n"
           "R1MAIZE.P9\r\n");
   d.Write("R1MAIZ.ZTS", testing::DailyText(1976, 1978));
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->intc.nchem, 2);
   EXPECT_EQ(st->startyear, 1976);
@@ -210,7 +210,7 @@ TEST(LoaderScenario, NoCommentRecords) {
   rs.comments.clear();
   rs.nyears = 40;
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(st->intc.nyears, 40);
   EXPECT_EQ(st->labels(1), "Scenario R1         ");
@@ -228,7 +228,7 @@ TEST(LoaderScenario, BiennialRowsAreMeansAndSums) {
     rs.conc[1][y][3] = y == 39 ? 0 : 100;
   }
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   // Row 20 covers years 39 and 40.
   EXPECT_FLOAT_EQ(st->hydval(1, 20), 39.5f);
@@ -251,7 +251,7 @@ TEST(LoaderScenario, TriennialMeanUsesSinglePrecisionThird) {
   rs.msb[1][60][5] = 3;
   rs.conc[1][1][5] = 5;
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   // 5 times 0.33333334 in double, rounded to single: one step above 5/3.
   EXPECT_EQ(st->hydval(2, 20), 1.66666675f);
@@ -278,7 +278,7 @@ TEST(LoaderScenario, PeriodStatisticsAreEvaluatedInDoublePrecision) {
     rs.conc[1][y] = {{2, v}, {3, 1000000}};
   }
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   // Mass balance: the plain sum, 1 + 2^-23 (single-precision sums give 1).
   EXPECT_EQ(st->msbval(1, 1, 1), 0x1.000002p0f);
@@ -295,7 +295,7 @@ TEST(LoaderScenario, ReloadKeepsWhatTheNewScenarioLacks) {
   TempDrives d;
   ResultSet three = ThreeCompounds();
   three.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   st->cncval(1, 21, 1) = 42.0f;  // rows above 20 are never written
   ASSERT_TRUE(readin(*st).ok());
 
@@ -327,7 +327,7 @@ TEST(LoaderScenario, ReloadKeepsWhatTheNewScenarioLacks) {
 TEST(LoaderScenario, LoadingTwiceWritesIdenticalTables) {
   TempDrives d;
   ThreeCompounds().WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   const std::string first = d.Read("DR1M.TAB");
   ASSERT_FALSE(first.empty());
@@ -349,7 +349,7 @@ TEST_P(LoaderRefusal, KeepsThePreviousScenario) {
   const Refusal& r = GetParam();
   TempDrives d;
   ThreeCompounds().WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   const std::string table = d.Read("CR1M.TAB");
 
@@ -369,7 +369,7 @@ TEST_P(LoaderRefusal, KeepsThePreviousScenario) {
   EXPECT_EQ(st->labels(3), "PARENT-A            ");
   EXPECT_FLOAT_EQ(st->cncval(1, 1, 2), 4.0f);
   EXPECT_EQ(d.Read("CR1M.TAB"), table);
-  EXPECT_FALSE(st->units->IsConnected(23));
+  EXPECT_FALSE(st->units.IsConnected(23));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,7 +393,7 @@ TEST(LoaderDeath, MissingAnnualFileEndsTheProgram) {
   ResultSet rs = ThreeCompounds();
   rs.WriteTo(d, "R1TEST.SCN");
   std::filesystem::remove(d.Host("ER1MAIZE.MSB"));
-  auto st = NewState();
+  auto st = NewState(d);
   EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "ER1MAIZE.MSB");
 }
 
@@ -402,7 +402,7 @@ TEST(LoaderDeath, ShortAnnualFileEndsTheProgramAndLeavesNewTablesEmpty) {
   ResultSet rs = ThreeCompounds();
   rs.nyears = 40;
   rs.WriteTo(d, "R1TEST.SCN", 39);
-  auto st = NewState();
+  auto st = NewState(d);
   EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "");
   EXPECT_TRUE(d.Exists("CR1M.TAB"));
   EXPECT_EQ(d.Read("CR1M.TAB"), "");
@@ -413,7 +413,7 @@ TEST(LoaderDeath, ShortAnnualFileLeavesAnExistingTableUnchanged) {
   ResultSet rs = ThreeCompounds();
   rs.WriteTo(d, "R1TEST.SCN", 19);
   d.Write("DR1M.TAB", "an earlier table\r\nof two records\r\n");
-  auto st = NewState();
+  auto st = NewState(d);
   EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(d.Read("DR1M.TAB"), "an earlier table\r\nof two records\r\n");
   EXPECT_EQ(d.Read("ER1M.TAB"), "");
@@ -421,7 +421,7 @@ TEST(LoaderDeath, ShortAnnualFileLeavesAnExistingTableUnchanged) {
 
 TEST(LoaderDeath, MissingScenarioFileEndsTheProgram) {
   TempDrives d;
-  auto st = NewState("NOSUCH.SCN");
+  auto st = NewState(d, "NOSUCH.SCN");
   EXPECT_EXIT((void)readin(*st), ::testing::ExitedWithCode(1), "NOSUCH.SCN");
 }
 

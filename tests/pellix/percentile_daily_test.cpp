@@ -9,14 +9,16 @@
 namespace pellix {
 namespace {
 
+using testing::TestGrapher;
+
 using testing::DailyText;
 using testing::NewState;
 using testing::PercentileText;
 using testing::TempDrives;
 
 /// A state as the first half of the loader leaves it.
-std::unique_ptr<GrapherState> LoadedState(int nchem, int startyear, int startmonth) {
-  auto st = NewState();
+TestGrapher LoadedState(const TempDrives& d, int nchem, int startyear, int startmonth) {
+  auto st = NewState(d);
   st->intc.nchem = nchem;
   st->startyear = startyear;
   st->startmonth = startmonth;
@@ -32,7 +34,7 @@ float Ymd(int year, int month, int day) {
 TEST(Percentile, ReadsCodesPeriodsAndValuesOfThreeGroups) {
   TempDrives d;
   d.Write("CNC-80.ANN", PercentileText(3, 3));
-  auto st = LoadedState(1, 1975, 5);
+  auto st = LoadedState(d, 1, 1975, 5);
   ReadPercentileFile(*st);
   EXPECT_EQ(st->nrec80, 3);
   EXPECT_EQ(st->code80(1), "A   ");
@@ -47,7 +49,7 @@ TEST(Percentile, ReadsCodesPeriodsAndValuesOfThreeGroups) {
 TEST(Percentile, FewerRecordsThanStatedKeepTheEarlierEntries) {
   TempDrives d;
   d.Write("CNC-80.ANN", PercentileText(9, 9));
-  auto st = LoadedState(1, 1975, 5);
+  auto st = LoadedState(d, 1, 1975, 5);
   ReadPercentileFile(*st);
   // The second file states 9 and holds 4, with other values.
   std::string four = PercentileText(9, 4);
@@ -68,7 +70,7 @@ TEST(Percentile, FewerRecordsThanStatedKeepTheEarlierEntries) {
 TEST(Percentile, MoreThanNineRecordsReadTheFirstNine) {
   TempDrives d;
   d.Write("CNC-80.ANN", PercentileText(12, 12));
-  auto st = LoadedState(1, 1975, 5);
+  auto st = LoadedState(d, 1, 1975, 5);
   ReadPercentileFile(*st);
   EXPECT_EQ(st->nrec80, 9);
   EXPECT_EQ(st->code80(9), "I   ");
@@ -76,12 +78,13 @@ TEST(Percentile, MoreThanNineRecordsReadTheFirstNine) {
 
 TEST(PercentileDeath, MissingFileEndsTheProgram) {
   TempDrives d;
-  auto st = LoadedState(1, 1975, 5);
+  auto st = LoadedState(d, 1, 1975, 5);
   EXPECT_EXIT(ReadPercentileFile(*st), ::testing::ExitedWithCode(1), "CNC-80.ANN");
 }
 
 TEST(DailySeries, PathTakesCharactersTwoToSeven) {
-  auto st = LoadedState(1, 1975, 5);
+  TempDrives d;
+  auto st = LoadedState(d, 1, 1975, 5);
   EXPECT_EQ(DailySeriesPath(*st), "C:\\PROJ\\R1MAIZ.ZTS");
   common::AssignBlankPadded(st->resfile(1), "AB");
   EXPECT_EQ(DailySeriesPath(*st), "C:\\PROJ\\B     .ZTS");
@@ -90,7 +93,7 @@ TEST(DailySeries, PathTakesCharactersTwoToSeven) {
 TEST(DailySeries, MayStartStoresThirteenMonthsAndOneDay) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1977));
-  auto st = LoadedState(1, 1975, 5);
+  auto st = LoadedState(d, 1, 1975, 5);
   ReadDailySeries(*st);
   // 1 May 1975 to 30 April 1976 (366 days), 31 days of May 1976, 1 June 1976.
   EXPECT_EQ(st->ndays, 398);
@@ -116,7 +119,7 @@ TEST(DailySeries, MayStartStoresThirteenMonthsAndOneDay) {
 TEST(DailySeries, FebruaryStartInALeapYearStopsAtTheTwentyEighth) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1978));
-  auto st = LoadedState(3, 1976, 2);
+  auto st = LoadedState(d, 3, 1976, 2);
   ReadDailySeries(*st);
   // 1 Feb 1976 to 31 Jan 1977 (366 - 31 = 335 days), then 28 days of
   // February 1977, then 1 March 1977.
@@ -134,7 +137,7 @@ TEST(DailySeries, FebruaryStartInALeapYearStopsAtTheTwentyEighth) {
 TEST(DailySeries, TwoCompoundsReadZFromTheNinthField) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1977));
-  auto st = LoadedState(2, 1975, 5);
+  auto st = LoadedState(d, 2, 1975, 5);
   st->dayrec(8, 3) = -8.0f;
   st->dayrec(9, 3) = -9.0f;
   st->monday(1, 8, 3) = -8.0f;
@@ -152,7 +155,7 @@ TEST(DailySeries, TwoCompoundsReadZFromTheNinthField) {
 TEST(DailySeries, JanuaryStartCollectsAYearLikeAnyOtherMonth) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1977));
-  auto st = LoadedState(1, 1975, 1);
+  auto st = LoadedState(d, 1, 1975, 1);
   ReadDailySeries(*st);
   EXPECT_EQ(st->ndays, 365 + 31 + 1);
   EXPECT_EQ(st->dayrec(1, st->ndays), Ymd(1976, 2, 1));
@@ -163,7 +166,7 @@ TEST(DailySeries, JanuaryStartCollectsAYearLikeAnyOtherMonth) {
 TEST(DailySeries, DecemberStartEndsOnTheSecondNewYear) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1977));
-  auto st = LoadedState(1, 1975, 12);
+  auto st = LoadedState(d, 1, 1975, 12);
   ReadDailySeries(*st);
   EXPECT_EQ(st->ndays, 31 + 366 + 1);
   EXPECT_EQ(st->dayrec(1, st->ndays), Ymd(1977, 1, 1));
@@ -174,7 +177,7 @@ TEST(DailySeries, DecemberStartEndsOnTheSecondNewYear) {
 TEST(DailySeries, ReloadKeepsDaysAboveTheNewCount) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1977));
-  auto st = LoadedState(1, 1975, 5);
+  auto st = LoadedState(d, 1, 1975, 5);
   ReadDailySeries(*st);
   st->startmonth = 2;
   st->startyear = 1975;
@@ -187,19 +190,20 @@ TEST(DailySeriesDeath, FileEndingAtTheStopDayEndsTheProgram) {
   TempDrives d;
   std::string text = DailyText(1975, 1976);  // ends 31 December 1976
   d.Write("R1MAIZ.ZTS", text);
-  auto st = LoadedState(1, 1975, 12);
+  auto st = LoadedState(d, 1, 1975, 12);
   EXPECT_EXIT(ReadDailySeries(*st), ::testing::ExitedWithCode(1), "");
 }
 
 TEST(DailySeriesDeath, NoRecordOfTheStartMonthEndsTheProgram) {
   TempDrives d;
   d.Write("R1MAIZ.ZTS", DailyText(1975, 1977));
-  auto st = LoadedState(1, 1980, 5);
+  auto st = LoadedState(d, 1, 1980, 5);
   EXPECT_EXIT(ReadDailySeries(*st), ::testing::ExitedWithCode(1), "");
 }
 
 TEST(SeasonalWindow, StaysInsideTheStoredDays) {
-  auto st = LoadedState(1, 1975, 5);
+  TempDrives d;
+  auto st = LoadedState(d, 1, 1975, 5);
   st->ndays = 150;
   SetSeasonalWindow(*st);
   EXPECT_EQ(st->winstart, 1);

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(StartupDispatch, PeriodFollowsValidYearCountsOnly) {
-  auto st = NewState();
+  TempDrives d;
+  auto st = NewState(d);
   st->intc.iview = 0;  // draws nothing
   EXPECT_EQ(st->iperiod, 0);
   for (auto [nyears, want] : {std::pair{40, 2}, {0, 2}, {60, 3}, {30, 3}, {20, 1}}) {
@@ -66,7 +67,7 @@ TEST(StartupDispatch, ScenarioChoiceMatchesTheFirstTwoCharactersExactly) {
   for (const char* name : {"r1xxx.scn", "R1yyy.scn", "R2aaa.scn", "R2bbb.scn", "R4xxx.scn"}) {
     rs.WriteTo(d, name);
   }
-  auto st = NewState();
+  auto st = NewState(d);
   st->intc.iview = 0;
   st->nscn = 5;
   int i = 1;

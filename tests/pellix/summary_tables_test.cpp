@@ -36,7 +36,7 @@ TEST(SummaryTables, OneCompoundMatchesTheHandWrittenFile) {
   rs.WriteTo(d, "R1TEST.SCN");
   // An older, longer table of the same name is replaced, not overlaid.
   d.Write("CR1M.TAB", std::string(20000, 'x'));
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(d.Read("CR1M.TAB"), Expected("summary_one.TAB"));
 }
@@ -55,7 +55,7 @@ TEST(SummaryTables, ThreeCompoundsMatchTheHandWrittenFiles) {
   rs.conc[2][1][6] = 500000;
   rs.hyd[1] = {{1, 100}, {2, 5}, {3, 50}};
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   EXPECT_EQ(d.Read("CR1M.TAB"), Expected("summary_three_c1.TAB"));
   EXPECT_EQ(d.Read("DR1M.TAB"), Expected("summary_three_c2.TAB"));
@@ -86,7 +86,7 @@ TEST(SummaryTables, TwoCompoundsSixtyYearsRowOneWorkedByHand) {
     rs.hyd[y][1] = 90 + 10 * y;  // 100, 110, 120
   }
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   const std::string file = d.Read("DR1M.TAB");
   EXPECT_EQ(Record(file, 1), "Concentration Summary");
@@ -118,7 +118,8 @@ TEST(SummaryTables, TwoCompoundsSixtyYearsRowOneWorkedByHand) {
 }
 
 TEST(SummaryTables, CollidingNamesGetTheCompoundIndex) {
-  auto st = NewState();
+  TempDrives d;
+  auto st = NewState(d);
   st->intc.nchem = 3;
   common::AssignBlankPadded(st->resfile(1), "ABCD1.CNC");
   common::AssignBlankPadded(st->resfile(2), "abcd2.CNC");
@@ -136,7 +137,7 @@ TEST(SummaryTables, CollidingCompoundsKeepBothTables) {
   rs.names[1] = "CR1MOTHER.CN";  // the same first four characters as compound 1
   for (int c = 1; c <= 2; ++c) rs.conc[c][1] = {{2, 1.0 * c}, {3, 1000000}};
   rs.WriteTo(d, "R1TEST.SCN");
-  auto st = NewState();
+  auto st = NewState(d);
   ASSERT_TRUE(readin(*st).ok());
   const std::string first = d.Read("CR1M.TAB");
   const std::string second = d.Read("CR1M_2.TAB");

@@ -67,11 +67,10 @@ class AllViews : public ::testing::Test {
     o.working_dir = proj.string();
     o.script = (proj / "script.txt").string();
     std::ofstream(o.script) << "";
-    o.install_hooks = false;
     o.exit_process = false;
     kit_ = kit::CreateKit(resources_, o);
-    st_ = std::make_unique<GrapherState>();
-    st_->kit = kit_.get();
+    units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
+    st_ = std::make_unique<GrapherState>(*kit_, *units_);
     common::AssignBlankPadded(st_->projdir, "C:\\PROJ");
     common::AssignBlankPadded(st_->scnpath, "C:\\PROJ\\R1VASK.SCN");
     st_->version = common::BlankPadded("VASK Tools 1.0 demo", 56);
@@ -96,6 +95,7 @@ class AllViews : public ::testing::Test {
   testing::TempDrives drives_;
   kit::Resources resources_;
   std::unique_ptr<kit::Kit> kit_;
+  std::unique_ptr<common::UnitTable> units_;
   std::unique_ptr<GrapherState> st_;
 };
 

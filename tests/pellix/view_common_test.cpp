@@ -10,6 +10,8 @@
 namespace pellix {
 namespace {
 
+using testing::TestGrapher;
+
 struct ScaleTopCase {
   const char* name;
   float (*rule)(float);
@@ -96,7 +98,8 @@ TEST(ViewTitles, ByPeriodAndByYears) {
 }
 
 TEST(ViewTitles, Subtitles) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   testing::FillThreeCompound(st);
   EXPECT_EQ(TableSubtitle(st, 2), "Scenario - Metabol one/R1,  Crop - Corn");
   EXPECT_EQ(GraphSubtitle(st, 3), "CROP: Corn  SCENARIO: Metabol two/R1");
@@ -107,7 +110,8 @@ TEST(ViewTitles, Subtitles) {
 }
 
 TEST(ViewTitles, FullLabelsGiveTheLongestSubtitles) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   const std::string full(20, 'X');
   for (int i = 1; i <= 5; ++i) st.labels(i) = full;
   EXPECT_EQ(TableSubtitle(st, 1).size(), 82u);  // 22 + 3 x 20

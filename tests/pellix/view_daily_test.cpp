@@ -11,6 +11,8 @@
 namespace pellix {
 namespace {
 
+using testing::TestGrapher;
+
 /// A day series of `n` records with element e of day i set by `f`.
 template <class F>
 void FillDays(GrapherState& st, int n, F f) {
@@ -21,8 +23,8 @@ void FillDays(GrapherState& st, int n, F f) {
 
 /// The same on the heap (the state is large and not movable).
 template <class F>
-std::unique_ptr<GrapherState> DayState(int n, F f) {
-  auto st = std::make_unique<GrapherState>();
+TestGrapher DayState(int n, F f) {
+  TestGrapher st;
   FillDays(*st, n, f);
   return st;
 }
@@ -44,7 +46,8 @@ TEST(ViewDaily, PrecipitationScaleTopAndRange) {
 }
 
 TEST(ViewDaily, PrecipitationPanelsAndFebruary) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   for (int m = 1; m <= 16; ++m)
     for (int d = 1; d <= 31; ++d) st.monday(m, 3, d) = static_cast<float>(100 * m + d);
   const DailyView v = PreparePgprcp(st);
@@ -194,8 +197,8 @@ void FillSeason(GrapherState& st, int winstart, int winlen) {
   st.winlen = winlen;
 }
 
-std::unique_ptr<GrapherState> SeasonState(int winstart, int winlen) {
-  auto st = std::make_unique<GrapherState>();
+TestGrapher SeasonState(int winstart, int winlen) {
+  TestGrapher st;
   FillSeason(*st, winstart, winlen);
   return st;
 }

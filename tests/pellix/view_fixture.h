@@ -5,6 +5,7 @@
 
 #include "PELLIX/grapher_state.h"
 #include "common/blank_padded.h"
+#include "tests/pellix/test_grapher.h"
 
 namespace pellix::testing {
 

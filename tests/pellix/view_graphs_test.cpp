@@ -11,10 +11,13 @@
 namespace pellix {
 namespace {
 
+using testing::TestGrapher;
+
 using testing::FillThreeCompound;
 
 TEST(ViewMassBalanceGraph, StackingOrderAndYMaximum) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   const MassBalanceGraph g = PreparePgms1(st);
   ASSERT_EQ(g.sets.size(), 7u);
@@ -39,7 +42,8 @@ TEST(ViewMassBalanceGraph, StackingOrderAndYMaximum) {
 }
 
 TEST(ViewMassBalanceGraph, OneMetreHasSixSets) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   st.intc.nyears = 60;
   const MassBalanceGraph g = PreparePgms2(st);
@@ -52,7 +56,8 @@ TEST(ViewMassBalanceGraph, OneMetreHasSixSets) {
 }
 
 TEST(ViewMassBalanceGraph, AllZeroGivesTheRangeZeroToOne) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   st.msbval.fill(0);
   const MassBalanceGraph g = PreparePgms1(st);
@@ -61,7 +66,8 @@ TEST(ViewMassBalanceGraph, AllZeroGivesTheRangeZeroToOne) {
 }
 
 TEST(ViewMassBalanceGraph, CompoundChangeChangesBarsAndSubtitle) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   const MassBalanceGraph a = PreparePgms1(st);
   st.intc.ichem = 3;
@@ -71,7 +77,8 @@ TEST(ViewMassBalanceGraph, CompoundChangeChangesBarsAndSubtitle) {
 }
 
 TEST(ViewMassBalanceGraph, TicksOutsideTheRangeAreLeftOut) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   // Three compounds: year numbers 7..26, none inside 75..94.
   EXPECT_EQ(PreparePgms1(st).xpositions.size(), 20u);
@@ -85,7 +92,8 @@ TEST(ViewMassBalanceGraph, TicksOutsideTheRangeAreLeftOut) {
 }
 
 TEST(ViewHydrologyGraph, PanelsInMillimetres) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   st.intc.nyears = 40;
   const HydrologyGraph g = PreparePghyd2(st);
@@ -106,7 +114,8 @@ TEST(ViewHydrologyGraph, PanelsInMillimetres) {
 }
 
 TEST(ViewHydrologyGraph, CompoundChangeChangesNothing) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   const HydrologyGraph a = PreparePghyd2(st);
   const HydrologyGraph a1 = PreparePghyd1(st);
@@ -122,7 +131,8 @@ TEST(ViewHydrologyGraph, CompoundChangeChangesNothing) {
 }
 
 TEST(ViewConcentrationGraph, BarsOfTheSelectedCompoundSubtitleOfTheParent) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   st.intc.ichem = 2;
   const ConcentrationGraph g8 = PreparePgann1(st);
@@ -156,7 +166,8 @@ void FillPercentile(GrapherState& st, int nchem, int nrec, float scale) {
 
 TEST(ViewPercentileGraph, LowerBoundCarriesOverDrawings) {
   // Records 1..4, value i x c: the largest per compound are 4, 8, 12, so S = 24.
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 2, 4, 1.0f);
   const PercentileGraph first = PreparePgann3(st);
   EXPECT_FLOAT_EQ(first.sum, 24.0f);
@@ -167,7 +178,8 @@ TEST(ViewPercentileGraph, LowerBoundCarriesOverDrawings) {
   const PercentileGraph again = PreparePgann3(st);
   EXPECT_FLOAT_EQ(again.ytop, 24.0f);
   // A scenario whose S (24e-9) lies below the kept bound (24e-7): top 10 x B.
-  GrapherState small;
+  TestGrapher small_grapher;
+  GrapherState& small = *small_grapher;
   FillPercentile(small, 2, 4, 1.0E-9f);
   small.views.pgann3_lower = st.views.pgann3_lower;
   const PercentileGraph third = PreparePgann3(small);
@@ -179,7 +191,8 @@ TEST(ViewPercentileGraph, LowerBoundCarriesOverDrawings) {
 }
 
 TEST(ViewPercentileGraph, SetsKeysAndCodesByCompoundCount) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 1, 3, 1.0f);
   st.val80(2, 3, 1) = 0;
   const PercentileGraph g = PreparePgann3(st);
@@ -192,7 +205,8 @@ TEST(ViewPercentileGraph, SetsKeysAndCodesByCompoundCount) {
   EXPECT_EQ(g.keys[0], (KeyEntry{1, 0.475f, 0.065f, "Parentol"}));
   EXPECT_EQ(g.codes, (std::vector<std::string>{"A   ", "B   ", "C   "}));
   EXPECT_FLOAT_EQ(g.x_to, 3.0f);
-  GrapherState st3;
+  TestGrapher grapher3;
+  GrapherState& st3 = *grapher3;
   FillPercentile(st3, 3, 3, 1.0f);
   const PercentileGraph g3 = PreparePgann3(st3);
   ASSERT_EQ(g3.keys.size(), 3u);
@@ -202,7 +216,8 @@ TEST(ViewPercentileGraph, SetsKeysAndCodesByCompoundCount) {
 }
 
 TEST(ViewPercentileGraph, NoDataDrawsAFallbackAxis) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 2, 3, 0.0f);
   const PercentileGraph g = PreparePgann3(st);
   EXPECT_EQ(g.ytop, 0.0f);
@@ -210,7 +225,8 @@ TEST(ViewPercentileGraph, NoDataDrawsAFallbackAxis) {
   EXPECT_TRUE(g.fallback);
   EXPECT_FLOAT_EQ(g.y_from, 1.0E-7f);
   EXPECT_FLOAT_EQ(g.y_to, 1.0f);
-  GrapherState none;
+  TestGrapher none_grapher;
+  GrapherState& none = *none_grapher;
   FillPercentile(none, 2, 0, 1.0f);
   const PercentileGraph n = PreparePgann3(none);
   EXPECT_TRUE(n.fallback);
@@ -228,7 +244,8 @@ bool HasText(const kit::DisplayList& list, std::string_view s) {
 }
 
 TEST(ViewGraphsDraw, StartViewPage) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   kit::Graphics gr;
   DrawMassBalanceGraph(st, gr, PreparePgms1(st));
@@ -246,7 +263,8 @@ TEST(ViewGraphsDraw, StartViewPage) {
 }
 
 TEST(ViewGraphsDraw, HydrologyPageHasBothPanels) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   kit::Graphics gr;
   DrawHydrologyGraph(st, gr, PreparePghyd2(st));
@@ -256,14 +274,16 @@ TEST(ViewGraphsDraw, HydrologyPageHasBothPanels) {
 }
 
 TEST(ViewGraphsDraw, PercentileGraphRestoresLinearScaling) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 3, 4, 1.0f);
   kit::Graphics gr;
   DrawPercentileGraph(st, gr, PreparePgann3(st));
   EXPECT_TRUE(HasText(gr.screen(), "Comparison of 80th Percentile Annual Average Outflow"));
   // A following bar graph of 1..20 draws with a linear axis: bar heights are
   // proportional to the values.
-  GrapherState lin;
+  TestGrapher lin_grapher;
+  GrapherState& lin = *lin_grapher;
   FillThreeCompound(lin);
   for (int k = 1; k <= 20; ++k) lin.cncval(1, k, 1) = static_cast<float>(k);
   kit::Graphics gr2;

@@ -40,12 +40,12 @@ class ViewRoutines : public ::testing::Test {
     o.script = (dir_ / "script.txt").string();
     std::ofstream(o.script) << script;
     o.log = (dir_ / "log.jsonl").string();
-    o.install_hooks = false;
     o.exit_process = false;
     kit_ = kit::CreateKit(resources_, o);
-    st_ = std::make_unique<GrapherState>();
+    // The test's files are named by host paths: the table uses them as they are.
+    units_ = std::make_unique<common::UnitTable>();
+    st_ = std::make_unique<GrapherState>(*kit_, *units_);
     testing::FillThreeCompound(*st_);
-    st_->kit = kit_.get();
     st_->projdir = common::BlankPadded(dir_.string(), 255);
     st_->ndays = 398;
     st_->winstart = 32;
@@ -59,6 +59,8 @@ class ViewRoutines : public ::testing::Test {
       for (int c = 1; c <= 3; ++c) st_->val80(i, 3, c) = static_cast<float>(i + c);
   }
   void TearDown() override {
+    st_.reset();
+    units_.reset();
     kit_.reset();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
@@ -72,6 +74,7 @@ class ViewRoutines : public ::testing::Test {
   fs::path dir_;
   kit::Resources resources_;
   std::unique_ptr<kit::Kit> kit_;
+  std::unique_ptr<common::UnitTable> units_;
   std::unique_ptr<GrapherState> st_;
 };
 

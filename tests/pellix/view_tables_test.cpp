@@ -10,10 +10,13 @@
 namespace pellix {
 namespace {
 
+using testing::TestGrapher;
+
 using testing::FillThreeCompound;
 
 TEST(ViewTables, MassBalanceColumnsAreGramsPerHectare) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   st.intc.ichem = 2;
   const PeriodTable t = PrepareMs20_1(st, 1);
@@ -31,7 +34,8 @@ TEST(ViewTables, MassBalanceColumnsAreGramsPerHectare) {
 }
 
 TEST(ViewTables, DifferenceColumnStartsAtZeroAndFallsWithTheRemainingMass) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   // Remaining mass 100 - k g/ha: each row lies 1 below the row above.
   for (int k = 1; k <= 20; ++k) st.msbval(6, k, 1) = (100.0f - static_cast<float>(k)) / 1000.0f;
@@ -47,7 +51,8 @@ TEST(ViewTables, DifferenceColumnStartsAtZeroAndFallsWithTheRemainingMass) {
 }
 
 TEST(ViewTables, UnknownCompoundKeepsThePreviousColumns) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   const PeriodTable first = PrepareMs20_1(st, 1);
   st.intc.ichem = 7;
@@ -57,7 +62,8 @@ TEST(ViewTables, UnknownCompoundKeepsThePreviousColumns) {
 }
 
 TEST(ViewTables, HydrologyFactorsAndCompoundIndependence) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   const PeriodTable a = PrepareHy20_1(st, 1);
   // Row k: precipitation 10 x (1 + k/10), ET 10 x (3 + k/10), runoff 10 x (2 + k/10),
@@ -99,7 +105,8 @@ const TitleCase kTitles[] = {
 };
 
 TEST(ViewTables, TitlesByPeriod) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   for (const TitleCase& c : kTitles) {
     PeriodTable t;
@@ -118,7 +125,8 @@ TEST(ViewTables, TitlesByPeriod) {
 }
 
 TEST(ViewTables, RowLabelRectanglesRuleTheRowsFromTheBottom) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   const PeriodTable t3 = PrepareMs20_1(st, 1);
   // Table rectangle 0.2..0.9 x 0.125..0.75; one label column 0.1 wide.
@@ -137,7 +145,8 @@ TEST(ViewTables, RowLabelRectanglesRuleTheRowsFromTheBottom) {
 }
 
 TEST(ViewTables, ConcentrationColumnsFollowTheDepth) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   st.intc.ichem = 2;
   // cncval(j, k, c) = 100 j + k + 1000 c.
@@ -168,8 +177,8 @@ void FillPercentile(GrapherState& st, int nchem, int nrec) {
   }
 }
 
-std::unique_ptr<GrapherState> Percentile(int nchem, int nrec) {
-  auto st = std::make_unique<GrapherState>();
+TestGrapher Percentile(int nchem, int nrec) {
+  TestGrapher st;
   FillPercentile(*st, nchem, nrec);
   return st;
 }
@@ -208,7 +217,8 @@ TEST(ViewTables, PercentileRowsAndColumns) {
 }
 
 TEST(ViewTables, PercentileNameOfTwentyLettersLeavesNoBlank) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 1, 1);
   st.labels(3) = std::string(20, 'N');
   const PercentilePage p = PrepareC70(st);
@@ -216,7 +226,8 @@ TEST(ViewTables, PercentileNameOfTwentyLettersLeavesNoBlank) {
 }
 
 TEST(ViewTables, PercentileTitleOnlyForKnownYearCounts) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 1, 3);
   st.intc.nyears = 40;
   EXPECT_EQ(PrepareC70(st).title,
@@ -247,7 +258,8 @@ bool HasText(const std::vector<kit::TextPrim>& texts, std::string_view s) {
 }
 
 TEST(ViewTablesDraw, MassBalanceTablePage) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   kit::Graphics gr;
   DrawPeriodTable(st, gr, PrepareMs20_1(st, 1));
@@ -274,7 +286,8 @@ TEST(ViewTablesDraw, MassBalanceTablePage) {
 }
 
 TEST(ViewTablesDraw, PeriodLabelsStandInTheirRows) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillThreeCompound(st);
   kit::Graphics gr;
   DrawPeriodTable(st, gr, PrepareHy20_1(st, 1));
@@ -289,7 +302,8 @@ TEST(ViewTablesDraw, PeriodLabelsStandInTheirRows) {
 }
 
 TEST(ViewTablesDraw, PercentileTablesDrawTheirRowLabels) {
-  GrapherState st;
+  TestGrapher grapher;
+  GrapherState& st = *grapher;
   FillPercentile(st, 3, 9);
   kit::Graphics gr;
   DrawC70(st, gr, PrepareC70(st));

@@ -73,7 +73,7 @@ class ChemicalTest : public ::testing::Test {
   }
 
   TempDrive drive_;
-  common::UnitTable units_;
+  common::UnitTable units_{drive_.Environment()};
   ChemicalLookup lookup_;
   ChemicalRecord chemical_;
 };
@@ -254,7 +254,7 @@ TEST_F(ChemicalTest, MissingFilesAndRecordsAreFatal) {
     std::string bytes;
     for (int r = 0; r < c.records; ++r) bytes += FullRecord("X" + std::to_string(r));
     drive.Write("DRUV/CHMDAT.DAT", bytes);
-    common::UnitTable units;
+    common::UnitTable units(drive.Environment());
     ChemicalLookup lookup;
     ChemicalRecord chemical;
     lookup.record = c.record;

@@ -21,23 +21,13 @@ struct FatalReport {
   std::string message;
 };
 
-/// A drive folder "C" in a fresh installation tree; Windows-form paths map
-/// onto it through the record layer and fatal file conditions throw
-/// FatalReport (no kit is involved).
+/// A drive folder "C" in a fresh installation tree; a unit table made with
+/// Environment() maps Windows-form paths onto it and throws FatalReport at a
+/// fatal file condition (no kit is involved).
 class TempDrive {
  public:
   TempDrive() : root_(tree_.root()) {
     std::filesystem::create_directories(root_ / "C" / "BLENK" / "VASK" / "DRUV");
-    const std::string drives = root_.string();
-    common::SetPathMapper([drives](std::string_view path, bool) {
-      return kit::MapWindowsPath(path, drives, drives);
-    });
-    common::SetFatalHandler([](std::string_view caption, std::string_view message) {
-      throw FatalReport{std::string(caption), std::string(message)};
-    });
-  }
-  ~TempDrive() {
-    common::SetPathMapper([](std::string_view path, bool) { return std::string(path); });
   }
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
@@ -47,6 +37,19 @@ class TempDrive {
     return root_ / "C" / "BLENK" / "VASK" / std::filesystem::path(relative);
   }
   const std::filesystem::path& root() const { return root_; }
+
+  /// The record layer's environment on this drive.
+  common::UnitEnvironment Environment() const {
+    common::UnitEnvironment environment;
+    const std::string drives = root_.string();
+    environment.map_path = [drives](std::string_view path, bool) {
+      return kit::MapWindowsPath(path, drives, drives);
+    };
+    environment.fatal = [](std::string_view caption, std::string_view message) {
+      throw FatalReport{std::string(caption), std::string(message)};
+    };
+    return environment;
+  }
 
   /// Writes `bytes` into <root>/C/BLENK/VASK/<relative>.
   void Write(std::string_view relative, std::string_view bytes) const {

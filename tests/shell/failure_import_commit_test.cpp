@@ -176,7 +176,7 @@ TEST_F(ImportCommitTest, AnImportKilledAtAnyMomentLeavesTheThreeFilesAllOldOrAll
       // recovery runs here.
       const fs::path journal = lane.Host(kInstall + "\\" + std::string(common::kCommitJournalName));
       journals += fs::exists(journal);
-      common::RecoverCommit(journal.string());
+      common::UnitTable().RecoverCommit(journal.string());
       const ImportFiles now = FilesOf(lane);
       ASSERT_TRUE(now == old || now == fresh)
           << "batch " << batch << ", lane " << i << ": JOV " << (now.jov == fresh.jov) << ", MASTER "

@@ -105,36 +105,39 @@ TEST(FailureShellFiles, CurdirMissingAtTheRecallEndsTheProgram) {
   EXPECT_TRUE(tree.Exists("C:\\SC\\ONE"));
 }
 
-/// Runs `action` with a fatal handler that throws; returns the message, or
-/// "" when the action ended normally.
+/// Thrown by the fatal handler of the tables below.
+struct Fatal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// Runs `action` on a table of FailureRecordsTest::Environment(); returns the
+/// fatal message, or "" when the action ended normally.
 template <typename F>
 std::string FatalOf(F&& action) {
-  struct Fatal : std::runtime_error {
-    using std::runtime_error::runtime_error;
-  };
-  common::SetFatalHandler([](std::string_view, std::string_view message) { throw Fatal(std::string(message)); });
   std::string message;
   try {
     action();
   } catch (const Fatal& f) {
     message = f.what();
   }
-  common::SetFatalHandler(nullptr);
   return message;
 }
 
 class FailureRecordsTest : public testing::Test {
  protected:
-  FailureRecordsTest() {
+  /// Paths map onto the tree; a fatal condition throws Fatal.
+  common::UnitEnvironment Environment() const {
+    common::UnitEnvironment environment;
     const std::string drives = tree_.root().string();
-    common::SetPathMapper([drives](std::string_view path, bool) { return kit::MapWindowsPath(path, drives, drives); });
+    environment.map_path = [drives](std::string_view path, bool) { return kit::MapWindowsPath(path, drives, drives); };
+    environment.fatal = [](std::string_view, std::string_view message) { throw Fatal(std::string(message)); };
+    return environment;
   }
-  ~FailureRecordsTest() override { common::SetPathMapper(nullptr); }
 
   std::string Read() {
     shell::MasterData data;
     shell::DruvApplications druv;
-    common::UnitTable units;
+    common::UnitTable units(Environment());
     return FatalOf([&] { shell::mastrd(units, "C:\\PROJ", data, druv); });
   }
 
@@ -166,7 +169,7 @@ TEST_F(FailureRecordsTest, CountWrittenAsAsteriskIsFatal) {
 TEST_F(FailureRecordsTest, MasterThatCannotBeWrittenIsFatal) {
   tree_.MakeDir("C:\\PROJ\\MASTER.WQX");
   shell::MasterData data;
-  common::UnitTable units;
+  common::UnitTable units(Environment());
   const std::string message = FatalOf([&] { shell::mastwr(units, "C:\\PROJ", data, {}); });
   EXPECT_NE(message.find("MASTER.WQX"), std::string::npos) << message;
 }
@@ -176,7 +179,7 @@ TEST_F(FailureRecordsTest, MasterThatCannotBeWrittenIsFatal) {
 TEST_F(FailureRecordsTest, JovThatCannotBeWrittenIsFatal) {
   tree_.MakeDir("C:\\PROJ\\JOV.TXT");
   shell::TimingRecords records;
-  common::UnitTable units;
+  common::UnitTable units(Environment());
   const std::string message =
       FatalOf([&] { shell::WriteJovTxt(units, "C:\\PROJ", records, [](std::string_view, int32_t) {}); });
   EXPECT_NE(message.find("JOV.TXT"), std::string::npos) << message;
@@ -190,7 +193,7 @@ TEST_F(FailureRecordsTest, UnreadableMetRecordIsFatalAndItsEndIsNot) {
   const std::string bad = "  1 275     0.1x0     0.000     0.000     0.000     0.000\r\n";
   tree_.Write("C:\\BLENK\\VASK\\MET\\GOOD.MET", good + good);
   tree_.Write("C:\\BLENK\\VASK\\MET\\BAD.MET", good + bad);
-  common::UnitTable units;
+  common::UnitTable units(Environment());
   shell::MetPrecipitation met;
   EXPECT_EQ(FatalOf([&] { shell::ReadMetFile(units, 30, "C:\\BLENK\\VASK\\MET\\GOOD.MET", met); }), "");
   const std::string message =
@@ -201,7 +204,7 @@ TEST_F(FailureRecordsTest, UnreadableMetRecordIsFatalAndItsEndIsNot) {
 // Blank numeric columns of a table record read as 0.
 TEST_F(FailureRecordsTest, BlankTableFieldsReadAsZero) {
   tree_.Write("C:\\BLENK\\VASK\\DRUV\\SCEN.DAT", common::BlankPadded("Blank", shell::kScenarioRecordLength));
-  common::UnitTable units;
+  common::UnitTable units(Environment());
   shell::OpenScenarioTable(units, shell::kScenarioTableUnit, "C:");
   shell::ScenarioRecord record;
   record.value1 = 9;

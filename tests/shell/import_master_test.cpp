@@ -83,13 +83,12 @@ TEST(ImportMasterTest, MastrdReadsBackWhatTheImportWrote) {
   ASSERT_EQ(t.Run(ImportSteps()).status, 3);
 
   const std::string drives = t.tree().root().string();
-  common::SetPathMapper(
-      [drives](std::string_view path, bool) { return kit::MapWindowsPath(path, drives, drives); });
+  common::UnitEnvironment environment;
+  environment.map_path = [drives](std::string_view path, bool) { return kit::MapWindowsPath(path, drives, drives); };
   shell::MasterData back;
   shell::DruvApplications druv;
-  common::UnitTable units;
+  common::UnitTable units(environment);
   shell::mastrd(units, "C:\\PRJ\\ALPHA\\vask\\maize", back, druv);
-  common::SetPathMapper([](std::string_view path, bool) { return std::string(path); });
 
   EXPECT_EQ(back.crop_number, 9);  // the constant 1 after it is not read
   EXPECT_EQ(back.scenario_flags, (std::array<int32_t, 4>{1, 0, 1, 0}));

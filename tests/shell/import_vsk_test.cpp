@@ -35,7 +35,7 @@ class VskTest : public ::testing::Test {
     return status;
   }
   TempDrive drive_;
-  common::UnitTable units_;
+  common::UnitTable units_{drive_.Environment()};
   VskFile vsk_;
 };
 

@@ -69,7 +69,7 @@ class MetFileTest : public testing::Test {
     return shell::ReadMetFile(units_, shell::kMetUnit, "C:\\BLENK\\VASK\\MET\\TEST.MET", met_).status;
   }
   TempDrive drive_;
-  common::UnitTable units_;
+  common::UnitTable units_{drive_.Environment()};
   MetPrecipitation met_;
 };
 
@@ -273,7 +273,7 @@ class IntmetRunTest : public testing::Test {
   std::filesystem::path Jov() const { return drive_.root() / "C" / "proj" / "JOV.TXT"; }
 
   TempDrive drive_;
-  common::UnitTable units_;
+  common::UnitTable units_{drive_.Environment()};
   shell::TimingRecords records_;
 };
 

@@ -193,7 +193,7 @@ TEST(JovReport, FileReplacesAnOlderLongerReport) {
   ReportRun run;
   FourScenarios(run);
   run.Run();
-  common::UnitTable units;
+  common::UnitTable units(drive.Environment());
   shell::WriteJovTxt(units, Pad("C:\\proj\\maize", 255), run.records, nullptr);
   EXPECT_FALSE(units.IsConnected(shell::kJovUnit));
   EXPECT_EQ(ReadFile(file), Expected("jov_four_scenarios.txt"));

@@ -40,23 +40,28 @@ class MasterWqxTest : public ::testing::Test {
             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    // The writers build Windows-form names ("<dir>\MASTER.WQX").
-    common::SetPathMapper([](std::string_view path, bool) {
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path() const { return (dir_ / "MASTER.WQX").string(); }
+
+  /// The writers build Windows-form names ("<dir>\MASTER.WQX"); pauses are
+  /// kept in pauses_.
+  common::UnitEnvironment Environment() {
+    common::UnitEnvironment environment;
+    environment.map_path = [](std::string_view path, bool) {
       std::string host(path);
       for (char& ch : host)
         if (ch == '\\') ch = '/';
       return host;
-    });
+    };
+    environment.pause = [this](std::string_view message) { pauses_.emplace_back(message); };
+    return environment;
   }
-  void TearDown() override {
-    common::SetPathMapper(nullptr);
-    fs::remove_all(dir_);
-  }
-
-  std::string Path() const { return (dir_ / "MASTER.WQX").string(); }
 
   fs::path dir_;
-  common::UnitTable units_;
+  std::vector<std::string> pauses_;
+  common::UnitTable units_{Environment()};
 };
 
 // One compound, one application a year, R1 and R3 selected.
@@ -381,15 +386,11 @@ namespace shell {
 namespace {
 
 TEST_F(MasterWqxTest, GeneralWriterWithoutItsOwnPausePausesThroughTheRecordLayer) {
-  std::vector<std::string> pauses;
-  common::SetPauseHandler([&](std::string_view message) { pauses.emplace_back(message); });
+  const std::vector<std::string>& pauses = pauses_;
   mastwr(units_, dir_.string(), OneCompound(), {});
-  common::SetPauseHandler(nullptr);
   EXPECT_EQ(pauses, (std::vector<std::string>{"kd", "APPCODM"}));
   // The import's writer never pauses.
-  common::SetPauseHandler([&](std::string_view message) { pauses.emplace_back(message); });
   WriteMaster(units_, Path(), OneCompound(), MasterLayout::kImport);
-  common::SetPauseHandler(nullptr);
   EXPECT_EQ(pauses.size(), 2u);
 }
 

@@ -111,7 +111,7 @@ class TablesTest : public ::testing::Test {
   }
 
   TempDrive drive_;
-  common::UnitTable units_;
+  common::UnitTable units_{drive_.Environment()};
   DruvTables tables_;
 };
 
@@ -283,7 +283,7 @@ TEST_F(TablesTest, RecordsTheTablesDoNotHoldAreFatal) {
     std::string layers;
     for (int n = 1; n <= c.layer_records; ++n) layers += LayerRecordText(n);
     drive.Write("DRUV/LAY-ALL.DAT", layers);
-    common::UnitTable units;
+    common::UnitTable units(drive.Environment());
     DruvTables tables;
     try {
       getdat(units, "C:", c.crop_number, tables);

@@ -354,7 +354,7 @@ InProcessShell::InProcessShell(const InstallTree& tree, std::string_view script)
   options.working_dir = tree.Scratch("").string();
   options.exit_process = false;
   kit_ = kit::CreateKit(shell::ShellResources(), options);
-  units_ = std::make_unique<common::UnitTable>();
+  units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
   state_ = std::make_unique<shell::ShellState>(*kit_, *units_);
 }
 
