@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,14 +26,10 @@ namespace pellix::testing {
 class TestGrapher {
  public:
   explicit TestGrapher(std::string drives = {}, common::FatalHandler fatal = {}) {
-    static const kit::Resources resources = PellixResources();
     if (drives.empty()) drives = std::filesystem::temp_directory_path().string();
     kit::KitOptions options;
-    options.backend = "headless";
     options.drives = drives;
     options.working_dir = drives;
-    options.exit_process = false;
-    kit_ = kit::CreateKit(resources, options);
     common::UnitEnvironment environment;
     environment.map_path = [drives](std::string_view path, bool) {
       return kit::MapWindowsPath(path, drives, drives);
@@ -42,8 +39,14 @@ class TestGrapher {
                    static_cast<int>(message.size()), message.data());
       std::exit(common::kFatalExitStatus);
     };
-    units_ = std::make_unique<common::UnitTable>(environment);
-    state_ = std::make_unique<GrapherState>(*kit_, *units_);
+    Make(std::move(options), std::move(environment));
+  }
+
+  /// A grapher state on a headless kit made with `options` (script, log,
+  /// folders); the unit table is made with `environment`, or with the kit's
+  /// own, as the program makes it, when none is given.
+  TestGrapher(kit::KitOptions options, std::optional<common::UnitEnvironment> environment) {
+    Make(std::move(options), std::move(environment));
   }
 
   GrapherState& operator*() const { return *state_; }
@@ -51,6 +54,16 @@ class TestGrapher {
   kit::Kit& kit() const { return *kit_; }
 
  private:
+  void Make(kit::KitOptions options, std::optional<common::UnitEnvironment> environment) {
+    static const kit::Resources resources = PellixResources();
+    options.backend = "headless";
+    options.exit_process = false;
+    kit_ = kit::CreateKit(resources, options);
+    units_ = std::make_unique<common::UnitTable>(environment ? std::move(*environment) : kit_->RecordEnvironment());
+    state_ = std::make_unique<GrapherState>(*kit_, *units_);
+  }
+
+
   // Declared in the order they are made: the state goes first, the kit last.
   std::unique_ptr<kit::Kit> kit_;
   std::unique_ptr<common::UnitTable> units_;

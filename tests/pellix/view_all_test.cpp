@@ -67,10 +67,9 @@ class AllViews : public ::testing::Test {
     o.working_dir = proj.string();
     o.script = (proj / "script.txt").string();
     std::ofstream(o.script) << "";
-    o.exit_process = false;
-    kit_ = kit::CreateKit(resources_, o);
-    units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
-    st_ = std::make_unique<GrapherState>(*kit_, *units_);
+    grapher_ = std::make_unique<testing::TestGrapher>(o, std::nullopt);
+    kit_ = &grapher_->kit();
+    st_ = &**grapher_;
     common::AssignBlankPadded(st_->projdir, "C:\\PROJ");
     common::AssignBlankPadded(st_->scnpath, "C:\\PROJ\\R1VASK.SCN");
     st_->version = common::BlankPadded("VASK Tools 1.0 demo", 56);
@@ -93,10 +92,9 @@ class AllViews : public ::testing::Test {
   }
 
   testing::TempDrives drives_;
-  kit::Resources resources_;
-  std::unique_ptr<kit::Kit> kit_;
-  std::unique_ptr<common::UnitTable> units_;
-  std::unique_ptr<GrapherState> st_;
+  std::unique_ptr<testing::TestGrapher> grapher_;
+  kit::Kit* kit_ = nullptr;
+  GrapherState* st_ = nullptr;
 };
 
 struct Column {

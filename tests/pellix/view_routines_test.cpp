@@ -40,11 +40,10 @@ class ViewRoutines : public ::testing::Test {
     o.script = (dir_ / "script.txt").string();
     std::ofstream(o.script) << script;
     o.log = (dir_ / "log.jsonl").string();
-    o.exit_process = false;
-    kit_ = kit::CreateKit(resources_, o);
     // The test's files are named by host paths: the table uses them as they are.
-    units_ = std::make_unique<common::UnitTable>();
-    st_ = std::make_unique<GrapherState>(*kit_, *units_);
+    grapher_ = std::make_unique<testing::TestGrapher>(o, common::UnitEnvironment{});
+    kit_ = &grapher_->kit();
+    st_ = &**grapher_;
     testing::FillThreeCompound(*st_);
     st_->projdir = common::BlankPadded(dir_.string(), 255);
     st_->ndays = 398;
@@ -59,9 +58,7 @@ class ViewRoutines : public ::testing::Test {
       for (int c = 1; c <= 3; ++c) st_->val80(i, 3, c) = static_cast<float>(i + c);
   }
   void TearDown() override {
-    st_.reset();
-    units_.reset();
-    kit_.reset();
+    grapher_.reset();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
   bool ScreenHas(std::string_view text) const {
@@ -72,10 +69,9 @@ class ViewRoutines : public ::testing::Test {
   std::string Log() const { return ReadFile(dir_ / "log.jsonl"); }
 
   fs::path dir_;
-  kit::Resources resources_;
-  std::unique_ptr<kit::Kit> kit_;
-  std::unique_ptr<common::UnitTable> units_;
-  std::unique_ptr<GrapherState> st_;
+  std::unique_ptr<testing::TestGrapher> grapher_;
+  kit::Kit* kit_ = nullptr;
+  GrapherState* st_ = nullptr;
 };
 
 struct RoutineCase {
