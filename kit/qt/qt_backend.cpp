@@ -300,7 +300,7 @@ class ChildWindow : public QWidget {
 };
 
 /// A dialog built from its resource. Escape and the close box report its
-/// Cancel button 2; the program hides the dialog itself.
+/// Cancel button (kDismissButton); the program hides the dialog itself.
 class DialogWindow : public QDialog {
  public:
   DialogWindow(QtBackend& backend, int id) : backend_(backend), id_(id) {}
@@ -664,11 +664,11 @@ void ChildWindow::closeEvent(QCloseEvent* e) {
   backend_.QueueSimple(kCloseRequest, handle_);
 }
 
-void DialogWindow::reject() { backend_.QueueSimple(kPushButton, id_, 2); }
+void DialogWindow::reject() { backend_.QueueSimple(kPushButton, id_, kDismissButton); }
 
 void DialogWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
-  backend_.QueueSimple(kPushButton, id_, 2);
+  backend_.QueueSimple(kPushButton, id_, kDismissButton);
 }
 
 }  // namespace
