@@ -41,6 +41,39 @@ QWidget* BuildGrid(DialogBuild& dialog, FieldModel& f) {
   return t;
 }
 
+namespace {
+
+/// A cell of a drop-down column: its list is made on first use, and a
+/// choice from it is stored in the cell.
+void ShowDropDownCell(QTableWidget* t, FieldModel* model, int r, int c, const GridColumn& col, const QString& text) {
+  auto* combo = qobject_cast<QComboBox*>(t->cellWidget(r - 1, c - 1));
+  if (!combo) {
+    combo = new QComboBox(t);
+    for (const std::string& ch : col.choices) combo->addItem(Q(ch));
+    QObject::connect(combo, &QComboBox::activated, [model, r, c, combo](int) {
+      model->Cell(r, c) = S(combo->currentText());
+    });
+    t->setCellWidget(r - 1, c - 1, combo);
+  }
+  QSignalBlocker block(combo);
+  combo->setCurrentIndex(combo->findText(text));
+}
+
+/// A cell of a text column: the user may change it only in an editable one.
+void ShowTextCell(QTableWidget* t, int r, int c, const GridColumn& col, const QString& text) {
+  QTableWidgetItem* item = t->item(r - 1, c - 1);
+  if (!item) {
+    item = new QTableWidgetItem;
+    t->setItem(r - 1, c - 1, item);
+  }
+  item->setText(text);
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (col.cell == GridCell::kText) flags |= Qt::ItemIsEditable;
+  item->setFlags(flags);
+}
+
+}  // namespace
+
 void RefreshGrid(QWidget* widget, FieldModel& f) {
   auto* t = static_cast<QTableWidget*>(widget);
   const GridResource& g = f.res->grid;
@@ -49,34 +82,14 @@ void RefreshGrid(QWidget* widget, FieldModel& f) {
   for (int r = 1; r <= f.rows; ++r)
     labels << (r <= static_cast<int>(g.row_labels.size()) ? Q(g.row_labels[static_cast<size_t>(r - 1)]) : QString());
   t->setVerticalHeaderLabels(labels);
-  FieldModel* model = &f;
   for (int r = 1; r <= f.rows; ++r)
     for (int c = 1; c <= static_cast<int>(g.columns.size()); ++c) {
       const GridColumn& col = g.columns[static_cast<size_t>(c - 1)];
       const QString text = Q(f.Cell(r, c));
-      if (col.cell == GridCell::kDropDown) {
-        auto* combo = qobject_cast<QComboBox*>(t->cellWidget(r - 1, c - 1));
-        if (!combo) {
-          combo = new QComboBox(t);
-          for (const std::string& ch : col.choices) combo->addItem(Q(ch));
-          QObject::connect(combo, &QComboBox::activated, [model, r, c, combo](int) {
-            model->Cell(r, c) = S(combo->currentText());
-          });
-          t->setCellWidget(r - 1, c - 1, combo);
-        }
-        QSignalBlocker block(combo);
-        combo->setCurrentIndex(combo->findText(text));
-        continue;
-      }
-      QTableWidgetItem* item = t->item(r - 1, c - 1);
-      if (!item) {
-        item = new QTableWidgetItem;
-        t->setItem(r - 1, c - 1, item);
-      }
-      item->setText(text);
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (col.cell == GridCell::kText) flags |= Qt::ItemIsEditable;
-      item->setFlags(flags);
+      if (col.cell == GridCell::kDropDown)
+        ShowDropDownCell(t, &f, r, c, col, text);
+      else
+        ShowTextCell(t, r, c, col, text);
     }
 }
 
