@@ -1,6 +1,8 @@
 // The fields of a dialog as Qt widgets, inside the Qt backend: one builder
-// per kind of field (in dialog_<kind>.cpp), the refresh that shows a field's
-// model in its widget, and the dispatcher that picks both by kind.
+// per kind of field and the refresh that shows a field's model in its widget
+// (a file for each family of kinds: dialog_buttons.cpp, dialog_labels.cpp,
+// dialog_edits.cpp, dialog_checks.cpp, dialog_lists.cpp, dialog_grid.cpp),
+// and the dispatcher that picks both by kind (dialog_fields.cpp).
 #pragma once
 
 #include <QButtonGroup>
@@ -20,6 +22,7 @@
 
 namespace kit::qt {
 
+// The kit's colours (0xRRGGBB) and UTF-8 texts in Qt's form, and back.
 inline QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }

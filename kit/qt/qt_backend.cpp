@@ -1,7 +1,8 @@
 // The Qt backend: the root window with its menu and drawing, dialogs built
-// from the resources, child windows with the text viewer, message boxes and
-// the file and folder dialogs. The event wait runs Qt's loop until the kit's
-// own queue holds an event.
+// from the resources (their fields by the builders of dialog_fields.h),
+// child windows with the text viewer, message boxes and the file and folder
+// dialogs. The event wait runs Qt's loop until the kit's own queue holds an
+// event.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
