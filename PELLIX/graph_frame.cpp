@@ -41,7 +41,7 @@ void FrameVersionLine(const GrapherState& st, kit::Graphics& gr) {
 
 void FrameFont(kit::Graphics& gr) {
   gr.IGrCharSet("H");
-  gr.igrcharfont(1);
+  gr.igrcharfont(kit::kSansFont);
   gr.igrcharspacing("P");
 }
 

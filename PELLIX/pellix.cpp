@@ -70,7 +70,7 @@ void ReadScenarioFlags(GrapherState& st) {
 
 void TrimScenarioMenu(GrapherState& st) {
   for (int i = 1; i <= 4; ++i) {
-    if (st.scenflags[i - 1] == 0) st.kit.WMenuItemDelete(ID_SCENARIO_R1 + i - 1);
+    if (st.scenflags[i - 1] == 0) st.kit.WMenuItemDelete(kScenarioR1Command + i - 1);
   }
 }
 
@@ -85,19 +85,19 @@ void ListScenarioFiles(GrapherState& st) {
 /// Radio buttons of the compounds the first scenario does not have are disabled.
 void SetRadioStates(GrapherState& st) {
   kit::Kit& k = st.kit;
-  k.WDialogSelect(IDD_SELECT_CHEMICAL);
+  k.WDialogSelect(kSelectChemicalDialog);
   switch (st.intc.nchem) {
     case 1:
-      k.WDialogFieldState(IDC_METABOLITE1, kit::kFieldDisabled);
-      k.WDialogFieldState(IDC_METABOLITE2, kit::kFieldDisabled);
+      k.WDialogFieldState(kMetabolite1Radio, kit::kFieldDisabled);
+      k.WDialogFieldState(kMetabolite2Radio, kit::kFieldDisabled);
       break;
     case 2:
-      k.WDialogFieldState(IDC_METABOLITE1, kit::kFieldEnabled);
-      k.WDialogFieldState(IDC_METABOLITE2, kit::kFieldDisabled);
+      k.WDialogFieldState(kMetabolite1Radio, kit::kFieldEnabled);
+      k.WDialogFieldState(kMetabolite2Radio, kit::kFieldDisabled);
       break;
     case 3:
-      k.WDialogFieldState(IDC_METABOLITE1, kit::kFieldEnabled);
-      k.WDialogFieldState(IDC_METABOLITE2, kit::kFieldEnabled);
+      k.WDialogFieldState(kMetabolite1Radio, kit::kFieldEnabled);
+      k.WDialogFieldState(kMetabolite2Radio, kit::kFieldEnabled);
       break;
     default:
       break;
@@ -124,36 +124,36 @@ void DrawTable(GrapherState& st, void (*view)(GrapherState&, int)) {
 
 void HandleMenu(GrapherState& st, int id) {
   switch (id) {
-    case ID_EXPORT: DrawOnDevice(st, 3); break;
-    case ID_TABLES_SELECTED_YEAR:
-    case ID_TABLES_MASS_BALANCE: DrawTable(st, ms20_1); break;
-    case ID_CHEMICAL:
-      st.kit.WDialogSelect(IDD_SELECT_CHEMICAL);
-      st.kit.WDialogShow(-1, -1, IDCANCEL, kit::kSemiModeless);
+    case kExportCommand: DrawOnDevice(st, 3); break;
+    case kSelectedYearTableCommand:
+    case kMassBalanceTableCommand: DrawTable(st, ms20_1); break;
+    case kChemicalCommand:
+      st.kit.WDialogSelect(kSelectChemicalDialog);
+      st.kit.WDialogShow(-1, -1, kCancelButton, kit::kSemiModeless);
       break;
-    case ID_GRAPHS_SEASONAL: season(st); break;
-    case ID_TABLES_HYDROLOGY: DrawTable(st, hy20_1); break;
-    case ID_GRAPHS_MASS_BALANCE: pgms1(st); break;
-    case ID_GRAPHS_HYDROLOGY: pghyd2(st); break;
-    case ID_PRINT: DrawOnDevice(st, 2); break;
-    case ID_DOS_TABLES: DosTables(st); break;
-    case ID_SCENARIO_R1: ChooseScenario(st, "R1"); break;
-    case ID_SCENARIO_R2: ChooseScenario(st, "R2"); break;
-    case ID_SCENARIO_R3: ChooseScenario(st, "R3"); break;
-    case ID_SCENARIO_R4: ChooseScenario(st, "R4"); break;
+    case kSeasonalGraphCommand: season(st); break;
+    case kHydrologyTableCommand: DrawTable(st, hy20_1); break;
+    case kMassBalanceGraphCommand: pgms1(st); break;
+    case kHydrologyGraphCommand: pghyd2(st); break;
+    case kPrintCommand: DrawOnDevice(st, 2); break;
+    case kDosTablesCommand: DosTables(st); break;
+    case kScenarioR1Command: ChooseScenario(st, "R1"); break;
+    case kScenarioR2Command: ChooseScenario(st, "R2"); break;
+    case kScenarioR3Command: ChooseScenario(st, "R3"); break;
+    case kScenarioR4Command: ChooseScenario(st, "R4"); break;
     default: break;
   }
 }
 
 void HandlePushButton(GrapherState& st, int button) {
-  if (button == IDOK) {
+  if (button == kOkButton) {
     putget(st, 2);
     if (st.intc.iradio >= 1 && st.intc.iradio <= 3) {
       st.intc.ichem = st.intc.iradio;
       prnexp(st);
     }
     st.kit.WDialogHide();
-  } else if (button == IDCANCEL) {
+  } else if (button == kCancelButton) {
     putget(st, 1);
     st.kit.WDialogHide();
   }
@@ -183,10 +183,10 @@ bool StartUp(GrapherState& st) {
   k.winitialise(" ");
   kit::WindowSpec root;
   root.flags = kRootWindowOptions;
-  root.menu_id = IDR_MENU1;
+  root.menu_id = kMainMenu;
   root.title = common::BlankPadded("KIRVA VASK Output Generator", 80);
   k.WindowOpen(root);
-  k.WDialogLoad(IDD_SELECT_CHEMICAL);
+  k.WDialogLoad(kSelectChemicalDialog);
 
   ReadNoxtIni(st);
   ReadCurdirIni(st);
@@ -218,7 +218,7 @@ bool StartUp(GrapherState& st) {
 bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info) {
   switch (type) {
     case kit::kMenuSelect:
-      if (info[1] == ID_EXIT) return false;
+      if (info[1] == kExitCommand) return false;
       HandleMenu(st, info[1]);
       break;
     case kit::kPushButton: HandlePushButton(st, info[1]); break;
@@ -275,7 +275,7 @@ void prnexp(GrapherState& st) {
 }
 
 void putget(GrapherState& st, int k) {
-  if (k == 2) st.kit.WDialogGetRadioButton(IDC_PARENT, st.intc.iradio);
+  if (k == 2) st.kit.WDialogGetRadioButton(kParentRadio, st.intc.iradio);
 }
 
 void ChooseScenario(GrapherState& st, std::string_view code) {

@@ -4,28 +4,28 @@ namespace pellix {
 
 namespace {
 
-kit::MenuResource Menu30001() {
+kit::MenuResource MainMenu() {
   kit::MenuResource menu;
-  menu.id = IDR_MENU1;
+  menu.id = kMainMenu;
   menu.entries = {
-      {"&Scenario", ID_SCENARIO_MENU,
-       {{"R1", ID_SCENARIO_R1, {}},
-        {"R2", ID_SCENARIO_R2, {}},
-        {"R3", ID_SCENARIO_R3, {}},
-        {"R4", ID_SCENARIO_R4, {}}}},
-      {"&Graphs", ID_GRAPHS_MENU,
-       {{"Mass Balance", ID_GRAPHS_MASS_BALANCE, {}},
-        {"Hydrology Summary", ID_GRAPHS_HYDROLOGY, {}},
-        {"Seasonal VASK Loading to ZEBROL", ID_GRAPHS_SEASONAL, {}}}},
-      {"&Tables", ID_TABLES_MENU,
-       {{"Mass Balance Summary", ID_TABLES_MASS_BALANCE, {}},
-        {"Hydrology Summary", ID_TABLES_HYDROLOGY, {}},
-        {"Mass Balance, Hydrology (selected Year)", ID_TABLES_SELECTED_YEAR, {}}}},
-      {"&Chemical", ID_CHEMICAL, {}},
-      {"&Print", ID_PRINT, {}},
-      {"DOS-Tables", ID_DOS_TABLES, {}},
-      {"Export", ID_EXPORT, {}},
-      {"E&xit", ID_EXIT, {}},
+      {"&Scenario", kScenarioMenu,
+       {{"R1", kScenarioR1Command, {}},
+        {"R2", kScenarioR2Command, {}},
+        {"R3", kScenarioR3Command, {}},
+        {"R4", kScenarioR4Command, {}}}},
+      {"&Graphs", kGraphsMenu,
+       {{"Mass Balance", kMassBalanceGraphCommand, {}},
+        {"Hydrology Summary", kHydrologyGraphCommand, {}},
+        {"Seasonal VASK Loading to ZEBROL", kSeasonalGraphCommand, {}}}},
+      {"&Tables", kTablesMenu,
+       {{"Mass Balance Summary", kMassBalanceTableCommand, {}},
+        {"Hydrology Summary", kHydrologyTableCommand, {}},
+        {"Mass Balance, Hydrology (selected Year)", kSelectedYearTableCommand, {}}}},
+      {"&Chemical", kChemicalCommand, {}},
+      {"&Print", kPrintCommand, {}},
+      {"DOS-Tables", kDosTablesCommand, {}},
+      {"Export", kExportCommand, {}},
+      {"E&xit", kExitCommand, {}},
   };
   return menu;
 }
@@ -43,24 +43,24 @@ kit::FieldResource Field(int id, kit::FieldKind kind, const char* text, int x, i
   return f;
 }
 
-kit::DialogResource Dialog101() {
+kit::DialogResource SelectChemicalDialog() {
   using kit::FieldKind;
   kit::DialogResource d;
-  d.id = IDD_SELECT_CHEMICAL;
+  d.id = kSelectChemicalDialog;
   d.caption = "Select Chemical";
   d.width = 136;
   d.height = 125;
   d.font = "System";
   d.font_size = 8;
-  d.fields.push_back(Field(IDC_VIEW_GROUP, FieldKind::kGroupBox, "View", 10, 8, 114, 80));
-  kit::FieldResource parent = Field(IDC_PARENT, FieldKind::kRadio, "Parent", 26, 24, 70, 14);
+  d.fields.push_back(Field(kViewGroupBox, FieldKind::kGroupBox, "View", 10, 8, 114, 80));
+  kit::FieldResource parent = Field(kParentRadio, FieldKind::kRadio, "Parent", 26, 24, 70, 14);
   parent.first_in_group = true;
   parent.checked = true;
   d.fields.push_back(parent);
-  d.fields.push_back(Field(IDC_METABOLITE1, FieldKind::kRadio, "Metabolite 1", 26, 44, 70, 14));
-  d.fields.push_back(Field(IDC_METABOLITE2, FieldKind::kRadio, "Metabolite 2", 26, 64, 70, 14));
-  d.fields.push_back(Field(IDOK, FieldKind::kDefaultButton, "OK", 18, 96, 40, 14));
-  d.fields.push_back(Field(IDCANCEL, FieldKind::kPushButton, "Cancel", 72, 96, 40, 14));
+  d.fields.push_back(Field(kMetabolite1Radio, FieldKind::kRadio, "Metabolite 1", 26, 44, 70, 14));
+  d.fields.push_back(Field(kMetabolite2Radio, FieldKind::kRadio, "Metabolite 2", 26, 64, 70, 14));
+  d.fields.push_back(Field(kOkButton, FieldKind::kDefaultButton, "OK", 18, 96, 40, 14));
+  d.fields.push_back(Field(kCancelButton, FieldKind::kPushButton, "Cancel", 72, 96, 40, 14));
   return d;
 }
 
@@ -68,8 +68,8 @@ kit::DialogResource Dialog101() {
 
 kit::Resources PellixResources() {
   kit::Resources r;
-  r.menus.push_back(Menu30001());
-  r.dialogs.push_back(Dialog101());
+  r.menus.push_back(MainMenu());
+  r.dialogs.push_back(SelectChemicalDialog());
   return r;
 }
 

@@ -183,7 +183,7 @@ void DrawPanel(kit::Graphics& gr, const DailyGroup& g, const DailyPanel& p, bool
   gr.IPgArea(p.rect.x1, p.rect.y1, p.rect.x2, p.rect.y2);
   gr.ipgborder();
   gr.IGrCharSet("H");
-  gr.igrcharfont(1);
+  gr.igrcharfont(kit::kSansFont);
   gr.igrcharspacing("F");
   if (!p.ylabel.empty()) {
     gr.igrcharsize(1, 1);

@@ -57,7 +57,7 @@ void DrawSeason(GrapherState& st, kit::Graphics& gr, kit::Kit* debug, const Seas
 
   gr.IGrColourN(223);
   gr.ipgmarkerfrequency(2000, 2000);
-  gr.WGrTextFont(102, 1, 0.0163f, 0.05f);
+  gr.WGrTextFont(kit::kSansFamily, 1, 0.0163f, 0.05f);
   gr.IGrColourN(223);
   gr.ipgtitlepos(0.5f);
   gr.ipgtitle("Seasonal VASK Loading to ZEBROL", "C");

@@ -203,7 +203,7 @@ namespace {
 void ClearTablePage(kit::Graphics& gr) {
   gr.IGrArea(0, 0, 1, 1);
   gr.igrareaclear();
-  gr.igrcharfont(1);
+  gr.igrcharfont(kit::kSansFont);
   gr.igrcharspacing("P");
   gr.igrcharjustify("C");
 }
@@ -211,7 +211,7 @@ void ClearTablePage(kit::Graphics& gr) {
 /// Text settings before the column heads (colour 223 stays selected).
 void HeadSettings(kit::Graphics& gr) {
   gr.IGrCharSet("H");
-  gr.igrcharfont(1);
+  gr.igrcharfont(kit::kSansFont);
   gr.igrcharspacing("P");
   gr.igrcharsize(0.75f, 0.75f);
   gr.IGrColourN(223);

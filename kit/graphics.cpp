@@ -69,9 +69,9 @@ TextPrim Graphics::State::MakeText(PagePoint at, std::string_view text, char jus
   t.stretch = (text_font_height > 0 || size_h <= 0) ? 1.0 : size_w / size_h;
   t.justify = justify_as;
   t.rotation = rotation_deg;
-  if (fixed_pitch || font == 3) {
+  if (fixed_pitch || font == kMonoFont) {
     t.family = "mono";
-  } else if (font == 2) {
+  } else if (font == kSerifFont) {
     t.family = "serif";
   } else {
     t.family = "sans";
@@ -210,10 +210,10 @@ void Graphics::igrcharout(float x, float y, std::string_view text) {
 void Graphics::WGrTextFont(int family, int /*type*/, float width, float height) {
   // Family codes of the roman and modern faces pick a serif or fixed face;
   // every other code draws the plain sans face.
-  s_->font = family == 101 ? 2 : family == 103 ? 3 : 1;
+  s_->font = family == kSerifFamily ? kSerifFont : family == kMonoFamily ? kMonoFont : kSansFont;
   // A TrueType face brings its own pitch: the fixed spacing an earlier
   // drawing chose (igrcharspacing "F") does not carry over to it.
-  s_->fixed_pitch = family == 103;
+  s_->fixed_pitch = family == kMonoFamily;
   if (height <= 0) return;
   // The character box is width by height of the graphics area; the text
   // takes the largest height whose average character fits that box.

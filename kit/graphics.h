@@ -34,6 +34,16 @@ inline constexpr double kStandardCharHeight = 1.0 / 40.0;
 inline constexpr int kDriverPrinter = 10;
 inline constexpr int kDriverMetafile = 11;
 
+/// Fonts of igrcharfont; any other number draws the sans face.
+inline constexpr int kSansFont = 1;
+inline constexpr int kSerifFont = 2;
+inline constexpr int kMonoFont = 3;
+/// Family codes of WGrTextFont: the serif and the mono face; any other code
+/// (the programs give kSansFamily) draws the sans face.
+inline constexpr int kSerifFamily = 101;
+inline constexpr int kSansFamily = 102;
+inline constexpr int kMonoFamily = 103;
+
 /// 0xRRGGBB of palette colour n (0 to 255; other numbers wrap into that range).
 std::uint32_t PaletteRgb(int n);
 /// 0xRRGGBB of palette colour n as a filled area shows it (solid bars, key

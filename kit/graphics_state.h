@@ -68,7 +68,7 @@ struct Graphics::State {
   PageBox area = kWholePage;          // graphics area, page fractions
   std::uint32_t colour = 0x000000;
   bool stroke_set = false;            // "S" plain stroke set, else outline fonts
-  int font = 1;
+  int font = kSansFont;
   bool fixed_pitch = false;
   // Centred from the start, so the first page of a run sets its texts like
   // every later one even where a view sets the justification late.

@@ -96,6 +96,11 @@ inline constexpr int kExitButtonCommon = 4;  // outcome of the last common dialo
 /// Outcomes: 1 OK (or Yes), 2 Cancel (or No), 3 Cancel of a Yes/No/Cancel box.
 inline constexpr int kCommonOk = 1;
 inline constexpr int kCommonCancel = 2;
+inline constexpr int kCommonCancelOfThree = 3;
+
+/// The push button a dialog reports when Escape or its close box dismisses
+/// it: its Cancel button.
+inline constexpr int kDismissButton = 2;
 
 /// `WSelectFile` options (added): save form, and add the filter's extension
 /// to a typed name that has none. 0 is the open-file dialog.

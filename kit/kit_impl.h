@@ -82,7 +82,7 @@ class Backend : public PageSink {
   virtual void FieldChanged(DialogModel& dialog, FieldModel& field) = 0;
   /// Waits for the next event (the kit filters the disabled types).
   virtual Event NextEvent() = 0;
-  /// A modal message box; returns the outcome (kCommonOk, kCommonCancel, 3).
+  /// A modal message box; returns the outcome (kCommonOk, kCommonCancel, kCommonCancelOfThree).
   virtual int MessageBox(int buttons, int icon, int default_button, std::string_view message,
                          std::string_view title) = 0;
   /// The file dialog; true on OK with the chosen path (Windows form or host path).

@@ -116,7 +116,7 @@ class HeadlessBackend final : public Backend {
       return default_button >= 1 && default_button <= 3 ? default_button : kCommonOk;
     }
     if (answer.answer_ok) return kCommonOk;
-    return (buttons == kYesNoCancel && answer.text == "cancel") ? 3 : kCommonCancel;
+    return (buttons == kYesNoCancel && answer.text == "cancel") ? kCommonCancelOfThree : kCommonCancel;
   }
 
   bool SelectFile(std::string_view, int, const std::string&, std::string& chosen,

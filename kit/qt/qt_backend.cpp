@@ -1,35 +1,25 @@
 // The Qt backend: the root window with its menu and drawing, dialogs built
-// from the resources, child windows with the text viewer, message boxes and
-// the file and folder dialogs. The event wait runs Qt's loop until the kit's
-// own queue holds an event.
+// from the resources (their fields by the builders of dialog_fields.h),
+// child windows with the text viewer, message boxes and the file and folder
+// dialogs. The event wait runs Qt's loop until the kit's own queue holds an
+// event.
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QDateTime>
 #include <QFileInfo>
@@ -44,6 +34,7 @@
 #include "kit/kit_impl.h"
 #include "kit/metafile/emf_writer.h"
 #include "kit/paths.h"
+#include "kit/qt/dialog_fields.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
 #include "kit/qt/qt_widgets.h"
@@ -52,11 +43,8 @@ namespace kit {
 
 namespace {
 
-QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-std::string S(const QString& s) { return s.toStdString(); }
+using qt::Q;
+using qt::S;
 
 }  // namespace
 
@@ -110,53 +98,6 @@ QSizeF DialogUnit(const DialogResource& res) {
 }  // namespace qt
 
 namespace {
-
-
-
-/// `base`, made smaller in half points (down to 5) until `text`, wrapped
-/// at words, fits in `room`.
-QFont FittingFont(QFont base, const QString& text, QSize room, int flags) {
-  const double start = base.pointSizeF() > 0 ? base.pointSizeF() : 8;
-  for (double pt = start; pt >= 5; pt -= 0.5) {
-    base.setPointSizeF(pt);
-    QRect need = QFontMetrics(base).boundingRect(QRect(0, 0, room.width(), 100000), flags, text);
-    if (need.width() <= room.width() && need.height() <= room.height()) break;
-  }
-  return base;
-}
-
-/// A push button whose text, when it does not sit comfortably on one line,
-/// wraps onto more lines and, if they still do not fit, is drawn smaller.
-/// The button's text itself stays whole.
-class WrapButton : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-    QFontMetricsF fm(font());
-    // Room for about one character of air on each side.
-    const double comfortable = room.width() - 2 * fm.averageCharWidth();
-    if (opt.text.isEmpty() || !opt.icon.isNull() || fm.horizontalAdvance(opt.text) <= comfortable) {
-      p.drawControl(QStyle::CE_PushButton, opt);
-      return;
-    }
-    const QString text = opt.text;
-    opt.text.clear();
-    p.drawControl(QStyle::CE_PushButton, opt);
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    QRect box = room;
-    box.setWidth(std::max(1, static_cast<int>(comfortable)));
-    box.moveCenter(room.center());
-    p.setFont(FittingFont(font(), text, QSize(box.width(), room.height()), flags));
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(box.adjusted(0, 0, 0, 0), flags, text);
-  }
-};
 
 /// The drawing area of the root window: repaints the screen display list.
 class Canvas : public QWidget {
@@ -360,12 +301,11 @@ class ChildWindow : public QWidget {
 };
 
 /// A dialog built from its resource. Escape and the close box report its
-/// Cancel button 2; the program hides the dialog itself.
+/// Cancel button (kDismissButton); the program hides the dialog itself.
 class DialogWindow : public QDialog {
  public:
   DialogWindow(QtBackend& backend, int id) : backend_(backend), id_(id) {}
   std::map<int, QWidget*> widgets;
-  std::map<int, QButtonGroup*> groups;
 
   void reject() override;
 
@@ -377,7 +317,7 @@ class DialogWindow : public QDialog {
   int id_;
 };
 
-class QtBackend final : public Backend {
+class QtBackend final : public Backend, public qt::EventQueue {
  public:
   explicit QtBackend(Kit::Impl& kit) : Backend(kit) { qt::EnsureApplication(); }
 
@@ -389,21 +329,12 @@ class QtBackend final : public Backend {
 
   std::string Name() const override { return "qt"; }
 
-  void Queue(const Event& e) {
+  void Queue(const Event& e) override {
     // Consecutive resizes of the root window count once.
     if (e.type == kResize && !queue_.empty() && queue_.back().type == kResize &&
         queue_.back().info[0] == e.info[0])
       return;
     queue_.push_back(e);
-  }
-
-  void QueueSimple(int type, int w0, int w1 = 0, int w2 = 0) {
-    Event e;
-    e.type = type;
-    e.info[0] = w0;
-    e.info[1] = w1;
-    e.info[2] = w2;
-    Queue(e);
   }
 
   bool root_visible() const { return root_ && root_->isVisible(); }
@@ -524,7 +455,7 @@ class QtBackend final : public Backend {
     if (!w) return;
     auto it = w->widgets.find(f.id());
     if (it == w->widgets.end()) return;
-    Refresh(it->second, f);
+    qt::RefreshField(it->second, f);
   }
 
   // --- events ------------------------------------------------------------
@@ -685,292 +616,16 @@ class QtBackend final : public Backend {
     auto* w = new DialogWindow(*this, d.id());
     if (!res.title_bar) w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     w->setWindowTitle(Q(d.title));
-    const QSizeF du = qt::DialogUnit(res);
-    auto px = [&](int x, int y) { return QPoint(qRound(x * du.width()), qRound(y * du.height())); };
-    const QPoint size = px(res.width, res.height);
+    qt::DialogBuild build{w, d.id(), qt::DialogUnit(res), kit_.resources, *this};
+    const QPoint size = build.Pixels(res.width, res.height);
     w->setFixedSize(size.x(), size.y());
-    QButtonGroup* group = nullptr;
-    const int dialog = d.id();
     for (FieldModel& f : d.fields) {
-      const FieldResource& fr = *f.res;
-      const QRect geometry(px(fr.x, fr.y), QSize(qRound(fr.width * du.width()), qRound(fr.height * du.height())));
-      QWidget* widget = nullptr;
-      const int id = fr.id;
-      FieldModel* model = &f;
-      switch (fr.kind) {
-        case FieldKind::kPushButton:
-        case FieldKind::kDefaultButton:
-        case FieldKind::kPictureButton: {
-          auto* b = new WrapButton(w);
-          if (fr.kind == FieldKind::kPictureButton) {
-            if (const PictureResource* pic = kit_.resources.FindPicture(fr.picture)) {
-              QPixmap pm = qt::PictureOf(*pic);
-              b->setIcon(QIcon(pm));
-              b->setIconSize(geometry.size() - QSize(6, 6));
-            }
-            b->setToolTip(Q(fr.text));
-          } else {
-            b->setText(Q(f.text));
-          }
-          b->setDefault(fr.kind == FieldKind::kDefaultButton);
-          b->setAutoDefault(false);
-          QObject::connect(b, &QPushButton::clicked, [this, dialog, id]() { QueueSimple(kPushButton, dialog, id); });
-          widget = b;
-          break;
-        }
-        case FieldKind::kStatic: {
-          auto* l = new QLabel(Q(f.text), w);
-          l->setWordWrap(true);
-          l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-          widget = l;
-          break;
-        }
-        case FieldKind::kPicture: {
-          auto* l = new QLabel(w);
-          if (const PictureResource* pic = kit_.resources.FindPicture(fr.picture))
-            l->setPixmap(qt::PictureOf(*pic).scaled(geometry.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-          l->setAlignment(Qt::AlignCenter);
-          widget = l;
-          break;
-        }
-        case FieldKind::kGroupBox:
-          widget = new QGroupBox(Q(f.text), w);
-          break;
-        case FieldKind::kFrame: {
-          auto* fr2 = new QFrame(w);
-          fr2->setFrameStyle(QFrame::Box | QFrame::Sunken);
-          widget = fr2;
-          break;
-        }
-        case FieldKind::kEdit: {
-          auto* e = new QLineEdit(w);  // its text comes with the first refresh
-          QObject::connect(e, &QLineEdit::textEdited, [this, model, dialog, id](const QString& t) {
-            model->text = S(t);
-            QueueSimple(kFieldChanged, dialog, 0, id);
-          });
-          widget = e;
-          break;
-        }
-        case FieldKind::kInteger: {
-          auto* s = new QSpinBox(w);
-          s->setRange(fr.max > fr.min ? fr.min : -999999999, fr.max > fr.min ? fr.max : 999999999);
-          s->setValue(f.integer);
-          QObject::connect(s, &QSpinBox::valueChanged, [this, model, dialog, id](int v) {
-            model->integer = v;
-            model->text = std::to_string(v);
-            QueueSimple(kFieldChanged, dialog, 0, id);
-          });
-          widget = s;
-          break;
-        }
-        case FieldKind::kRadio: {
-          auto* r = new QRadioButton(Q(f.text), w);
-          if (fr.first_in_group || !group) {
-            group = new QButtonGroup(w);
-            w->groups[id] = group;
-          }
-          group->addButton(r);
-          r->setChecked(f.checked);
-          QObject::connect(r, &QRadioButton::toggled, [model](bool on) { model->checked = on; });
-          QObject::connect(r, &QRadioButton::clicked, [this, dialog, id]() { QueueSimple(kFieldChanged, dialog, 0, id); });
-          widget = r;
-          break;
-        }
-        case FieldKind::kCheckBox: {
-          auto* c = new QCheckBox(Q(f.text), w);
-          c->setChecked(f.checked);
-          QObject::connect(c, &QCheckBox::toggled, [this, model, dialog, id](bool on) {
-            model->checked = on;
-            QueueSimple(kFieldChanged, dialog, 0, id);
-          });
-          widget = c;
-          break;
-        }
-        case FieldKind::kComboBox: {
-          auto* c = new QComboBox(w);
-          QObject::connect(c, &QComboBox::activated, [this, model, dialog, id](int index) {
-            model->selected = index + 1;
-            QueueSimple(kFieldChanged, dialog, 0, id);
-          });
-          widget = c;
-          break;
-        }
-        case FieldKind::kListBox: {
-          auto* l = new QListWidget(w);
-          QObject::connect(l, &QListWidget::currentRowChanged, [this, model, dialog, id](int row) {
-            model->selected = row + 1;
-            QueueSimple(kFieldChanged, dialog, 0, id);
-          });
-          widget = l;
-          break;
-        }
-        case FieldKind::kGrid:
-          widget = BuildGrid(w, f, dialog);
-          break;
-      }
-      if (fr.kind != FieldKind::kRadio) group = nullptr;
+      QWidget* widget = qt::BuildField(build, f);
       if (!widget) continue;
-      widget->setObjectName(QString::number(id));
-      widget->setGeometry(geometry);
-      // A combo box's resource height includes its drop-down list.
-      if (fr.kind == FieldKind::kComboBox)
-        widget->setGeometry(geometry.x(), geometry.y(), geometry.width(), widget->sizeHint().height());
-      if (fr.colour != 0xFFFFFFFF || fr.background != 0xFFFFFFFF) {
-        QPalette pal = widget->palette();
-        if (fr.colour != 0xFFFFFFFF) pal.setColor(QPalette::WindowText, Rgb(fr.colour));
-        if (fr.background != 0xFFFFFFFF) {
-          pal.setColor(QPalette::Window, Rgb(fr.background));
-          widget->setAutoFillBackground(true);
-        }
-        widget->setPalette(pal);
-      }
-      if (fr.kind == FieldKind::kGroupBox || fr.kind == FieldKind::kFrame) widget->lower();
-      w->widgets[id] = widget;
-      Refresh(widget, f);
+      w->widgets[f.id()] = widget;
+      qt::RefreshField(widget, f);
     }
     return w;
-  }
-
-  QWidget* BuildGrid(DialogWindow* w, FieldModel& f, int dialog) {
-    auto* t = new QTableWidget(w);
-    const GridResource& g = f.res->grid;
-    t->setColumnCount(static_cast<int>(g.columns.size()));
-    QStringList headers;
-    for (const GridColumn& c : g.columns) headers << Q(c.header);
-    t->setHorizontalHeaderLabels(headers);
-    const QSizeF du = qt::DialogUnit(*Dialogs(dialog));
-    for (size_t c = 0; c < g.columns.size(); ++c)
-      t->setColumnWidth(static_cast<int>(c), qRound(g.columns[c].width * du.width()));
-    FieldModel* model = &f;
-    const int id = f.id();
-    QObject::connect(t, &QTableWidget::itemChanged, [model](QTableWidgetItem* item) {
-      model->Cell(item->row() + 1, item->column() + 1) = S(item->text());
-    });
-    QObject::connect(t, &QTableWidget::currentCellChanged, [this, model, dialog, id](int row, int column, int, int) {
-      if (row < 0 || column < 0) return;
-      model->current_row = row + 1;
-      model->current_column = column + 1;
-      Event e;
-      e.type = kFieldChanged;
-      e.info[0] = dialog;
-      e.info[2] = id;
-      e.info[6] = GridPack(column + 1, row + 1);
-      Queue(e);
-    });
-    return t;
-  }
-
-  const DialogResource* Dialogs(int id) { return kit_.resources.FindDialog(id); }
-
-  /// Shows the model's value, entries and state in the widget.
-  void Refresh(QWidget* widget, FieldModel& f) {
-    QSignalBlocker block(widget);
-    const bool enabled = f.state != kFieldDisabled;
-    widget->setEnabled(enabled);
-    switch (f.kind()) {
-      case FieldKind::kPushButton:
-      case FieldKind::kDefaultButton:
-        static_cast<QPushButton*>(widget)->setText(Q(f.text));
-        break;
-      case FieldKind::kStatic: {
-        // A label whose wrapped lines do not fit its box is written smaller.
-        auto* l = static_cast<QLabel*>(widget);
-        l->setText(Q(f.text));
-        const QWidget* dialog = l->parentWidget();
-        l->setFont(FittingFont(dialog ? dialog->font() : l->font(), l->text(), l->contentsRect().size(),
-                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap));
-        break;
-      }
-      case FieldKind::kGroupBox:
-        static_cast<QGroupBox*>(widget)->setTitle(Q(f.text));
-        break;
-      case FieldKind::kEdit: {
-        auto* e = static_cast<QLineEdit*>(widget);
-        // Show the end of the text without its trailing blanks (a long
-        // blank-padded value would otherwise show only blanks, and a long
-        // path would hide its last folder); the whole text as a tooltip.
-        if (e->text() != Q(f.text)) {
-          const QString text = Q(f.text);
-          qsizetype end = text.size();
-          while (end > 0 && text[end - 1] == ' ') --end;
-          e->setText(text);
-          e->setCursorPosition(0);
-          e->setCursorPosition(static_cast<int>(end));
-          e->setToolTip(text.left(end));
-        }
-        e->setReadOnly(f.state == kFieldReadOnly);
-        break;
-      }
-      case FieldKind::kInteger: {
-        auto* s = static_cast<QSpinBox*>(widget);
-        s->setValue(f.integer);
-        s->setReadOnly(f.state == kFieldReadOnly);
-        break;
-      }
-      case FieldKind::kRadio:
-        static_cast<QRadioButton*>(widget)->setChecked(f.checked);
-        break;
-      case FieldKind::kCheckBox:
-        static_cast<QCheckBox*>(widget)->setChecked(f.checked);
-        break;
-      case FieldKind::kComboBox: {
-        auto* c = static_cast<QComboBox*>(widget);
-        c->clear();
-        for (const std::string& e : f.entries) c->addItem(Q(e));
-        c->setCurrentIndex(f.selected - 1);
-        break;
-      }
-      case FieldKind::kListBox: {
-        auto* l = static_cast<QListWidget*>(widget);
-        l->clear();
-        for (const std::string& e : f.entries) l->addItem(Q(e));
-        l->setCurrentRow(f.selected - 1);
-        break;
-      }
-      case FieldKind::kGrid:
-        RefreshGrid(static_cast<QTableWidget*>(widget), f);
-        break;
-      default:
-        break;
-    }
-  }
-
-  void RefreshGrid(QTableWidget* t, FieldModel& f) {
-    const GridResource& g = f.res->grid;
-    t->setRowCount(f.rows);
-    QStringList labels;
-    for (int r = 1; r <= f.rows; ++r)
-      labels << (r <= static_cast<int>(g.row_labels.size()) ? Q(g.row_labels[static_cast<size_t>(r - 1)]) : QString());
-    t->setVerticalHeaderLabels(labels);
-    FieldModel* model = &f;
-    for (int r = 1; r <= f.rows; ++r)
-      for (int c = 1; c <= static_cast<int>(g.columns.size()); ++c) {
-        const GridColumn& col = g.columns[static_cast<size_t>(c - 1)];
-        const QString text = Q(f.Cell(r, c));
-        if (col.cell == GridCell::kDropDown) {
-          auto* combo = qobject_cast<QComboBox*>(t->cellWidget(r - 1, c - 1));
-          if (!combo) {
-            combo = new QComboBox(t);
-            for (const std::string& ch : col.choices) combo->addItem(Q(ch));
-            QObject::connect(combo, &QComboBox::activated, [model, r, c, combo](int) {
-              model->Cell(r, c) = S(combo->currentText());
-            });
-            t->setCellWidget(r - 1, c - 1, combo);
-          }
-          QSignalBlocker block(combo);
-          combo->setCurrentIndex(combo->findText(text));
-          continue;
-        }
-        QTableWidgetItem* item = t->item(r - 1, c - 1);
-        if (!item) {
-          item = new QTableWidgetItem;
-          t->setItem(r - 1, c - 1, item);
-        }
-        item->setText(text);
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (col.cell == GridCell::kText) flags |= Qt::ItemIsEditable;
-        item->setFlags(flags);
-      }
   }
 
   RootWindow* root_ = nullptr;
@@ -1008,11 +663,11 @@ void ChildWindow::closeEvent(QCloseEvent* e) {
   backend_.QueueSimple(kCloseRequest, handle_);
 }
 
-void DialogWindow::reject() { backend_.QueueSimple(kPushButton, id_, 2); }
+void DialogWindow::reject() { backend_.QueueSimple(kPushButton, id_, kDismissButton); }
 
 void DialogWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
-  backend_.QueueSimple(kPushButton, id_, 2);
+  backend_.QueueSimple(kPushButton, id_, kDismissButton);
 }
 
 }  // namespace
