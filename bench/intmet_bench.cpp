@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/raw_floor.h"
 #include "common/record_file.h"
 #include "kit/paths.h"
 #include "shell/druv_tables.h"
@@ -158,27 +159,7 @@ void ReadFourMetFiles(common::UnitTable& units, std::array<shell::MetPrecipitati
 size_t ReadAndSplitRaw(const std::vector<std::string>& hosts, std::vector<char>& buf,
                        std::vector<std::string_view>& records) {
   size_t count = 0;
-  for (const std::string& path : hosts) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    size_t total = 0;
-    for (;;) {
-      if (buf.size() < total + (1 << 16)) buf.resize(total + (1 << 16));
-      const ssize_t n = ::read(fd, buf.data() + total, buf.size() - total);
-      if (n <= 0) break;
-      total += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    records.clear();
-    const char* p = buf.data();
-    const char* end = p + total;
-    while (p < end) {
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-      const char* stop = nl ? nl : end;
-      records.emplace_back(p, static_cast<size_t>(stop - p - (stop > p && stop[-1] == '\r')));
-      p = stop + 1;
-    }
-    count += records.size();
-  }
+  for (const std::string& path : hosts) count += bench::ReadAndSplit(path, SIZE_MAX, buf, records);
   return count;
 }
 

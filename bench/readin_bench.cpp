@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "PELLIX/readin.h"
+#include "bench/raw_floor.h"
 #include "tests/pellix/loader_result_set.h"
 
 namespace {
@@ -106,31 +107,6 @@ Fixture& TheFixture() {
   return f;
 }
 
-/// Reads `limit` bytes of a file (all when SIZE_MAX) and splits them into lines.
-size_t ReadAndSplit(const std::string& path, size_t limit, std::vector<char>& buf,
-                    std::vector<std::string_view>& lines) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  size_t total = 0;
-  for (;;) {
-    if (buf.size() < total + (1 << 16)) buf.resize(total + (1 << 16));
-    const size_t want = std::min(buf.size() - total, limit - total);
-    if (want == 0) break;
-    const ssize_t n = ::read(fd, buf.data() + total, want);
-    if (n <= 0) break;
-    total += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  lines.clear();
-  const char* p = buf.data();
-  const char* end = p + total;
-  while (p < end) {
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-    const char* stop = nl ? nl : end;
-    lines.emplace_back(p, static_cast<size_t>(stop - p - (stop > p && stop[-1] == '\r')));
-    p = stop + 1;
-  }
-  return lines.size();
-}
 
 /// Writes a whole file safely: a new file beside it, then a rename over it.
 void WriteReplacing(const std::string& path, const std::string& bytes) {
@@ -144,7 +120,7 @@ void WriteReplacing(const std::string& path, const std::string& bytes) {
 /// The input of one load read and split.
 size_t ReadInput(const Fixture& f, bool whole_files, std::vector<char>& buf, std::vector<std::string_view>& lines) {
   size_t n = 0;
-  for (const auto& [path, bytes] : f.consumed) n += ReadAndSplit(path, whole_files ? SIZE_MAX : bytes, buf, lines);
+  for (const auto& [path, bytes] : f.consumed) n += bench::ReadAndSplit(path, whole_files ? SIZE_MAX : bytes, buf, lines);
   return n;
 }
 
