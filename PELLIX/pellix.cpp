@@ -43,8 +43,11 @@ void ReadNoxtIni(GrapherState& st) {
   st.units.Read(kNoxtUnit, drive, InList() >> st.cdrv2);
   st.units.Close(kNoxtUnit);
   // A commit a killed shell left half done is completed or undone before
-  // any file it may touch is read.
-  st.units.RecoverCommit(st.cdrv + "\\BLENK\\VASK\\" + std::string(common::kCommitJournalName));
+  // any file it may touch is read; a journal that cannot be trusted is kept
+  // and the user is told.
+  const common::Status recovered =
+      st.units.RecoverCommit(st.cdrv + "\\BLENK\\VASK\\" + std::string(common::kCommitJournalName));
+  if (!recovered.ok()) st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, recovered.message(), "Error");
 }
 
 void ReadCurdirIni(GrapherState& st) {

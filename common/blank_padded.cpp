@@ -1,5 +1,8 @@
 #include "common/blank_padded.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace common {
 
 void AssignBlankPadded(std::string& target, std::string_view source) {
@@ -28,6 +31,12 @@ int TrimmedLength(std::string_view text) {
   size_t n = text.size();
   while (n > 0 && text[n - 1] == ' ') --n;
   return static_cast<int>(n);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 }  // namespace common

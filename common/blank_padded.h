@@ -25,4 +25,8 @@ inline std::string_view Trimmed(std::string_view text) {
   return text.substr(0, static_cast<size_t>(TrimmedLength(text)));
 }
 
+/// True when the texts are equal but for the letter case of ASCII letters,
+/// as the file names of the programs compare.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace common

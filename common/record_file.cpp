@@ -1,8 +1,6 @@
 #include "common/record_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +14,28 @@
 #include <utility>
 #include <vector>
 
+#include "common/commit_journal.h"
+#include "common/file_replace.h"
 #include "common/record_engine.h"
 
 namespace common {
 
+using detail::PendingFile;
+
 bool IsDriveText(std::string_view drive) {
   return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
+}
+
+bool IsDrivePath(std::string_view path) {
+  if (path.size() < 4 || !IsDriveText(path.substr(0, 2)) || path[2] != '\\') return false;
+  for (size_t start = 3; start <= path.size();) {
+    size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(start, end - start);
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 int CatchFatalEnd(const std::function<int()>& body) {
@@ -79,230 +93,22 @@ std::string FatalMessage(Condition condition, int unit, std::string_view path, s
 }
 
 // ---------------------------------------------------------------------------
-// Injected faults (tests only) and the reasons of failed system calls.
-
-namespace {
-
-struct FaultState {
-  FaultPoint point = FaultPoint::kCreate;
-  int error = 0;
-  int skip = 0;
-  bool armed = false;
-};
-
-FaultState& Faults() {
-  static FaultState faults;
-  return faults;
-}
-
-// True, with errno set, when the test armed a fault for this call of `point`.
-bool Injected(FaultPoint point) {
-  FaultState& f = Faults();
-  if (!f.armed || f.point != point) return false;
-  if (f.skip > 0) {
-    --f.skip;
-    return false;
-  }
-  f.armed = false;
-  errno = f.error;
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool NoWriteBits(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
-
-}  // namespace
-
-void InjectFault(FaultPoint point, int error, int skip) { Faults() = FaultState{point, error, skip, true}; }
-void ClearFault() { Faults().armed = false; }
-
-std::string FailureReason(int error, std::string_view host_path, bool folder) {
-  switch (error) {
-    case 0: return {};
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EROFS: return "the folder is read-only";
-    case EACCES:
-    case EPERM: {
-      const std::string path(host_path);
-      if (folder && NoWriteBits(FolderOf(path))) return "the folder is read-only";
-      if (!folder && NoWriteBits(path)) return "the file is read-only";
-      return "permission denied";
-    }
-    case EIO: return "an input/output error";
-    case EISDIR: return "a folder of that name is in the way";
-    default: break;
-  }
-  std::string text = std::strerror(error);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
-// ---------------------------------------------------------------------------
-// Replacing files: a file is written as a new file beside its target, which
-// takes the target's name by a rename only once it is written whole. Readers
-// see the old file or the new one, never a part; a failure or a kill leaves
-// the old file as it was.
-
-namespace {
-
-bool WriteAll(int fd, const char* data, size_t size, off_t offset) {
-  while (size > 0) {
-    if (Injected(FaultPoint::kWrite)) return false;
-    const ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
-ssize_t ReadSome(int fd, char* data, size_t size, off_t offset) {
-  for (;;) {
-    const ssize_t n = ::pread(fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    return n;
-  }
-}
-
-/// A name beside `target` that no other file of the system uses:
-/// ".<name>.<process>-<count>.tmp".
-std::string TempName(const std::string& target) {
-  static unsigned long count = 0;
-  return FolderOf(target) + "/." + BaseOf(target) + "." + std::to_string(::getpid()) + "-" +
-         std::to_string(++count) + std::string(kTempSuffix);
-}
-
-bool IsTempNameOf(const std::string& temp, const std::string& target) {
-  const std::string base = BaseOf(temp);
-  return FolderOf(temp) == FolderOf(target) && base.size() > kTempSuffix.size() + 1 && base[0] == '.' &&
-         base.compare(1, BaseOf(target).size(), BaseOf(target)) == 0 &&
-         base.compare(base.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0;
-}
-
-/// Removes the layer's named new files in `folder` (of the target named
-/// `base` only, when given) whose writer is no longer running: a kill
-/// between the link and the rename of a single file leaves one behind. A
-/// writer holds a lock on its new file while it lives (see CreateTemp), so a
-/// file whose lock can be taken has no writer; a process number could
-/// already belong to another process.
-void RemoveStaleTemps(const std::string& folder, const std::string& base) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = "." + base;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() <= kTempSuffix.size() + 2 || name[0] != '.' || !name.ends_with(kTempSuffix)) continue;
-    if (!base.empty() && !name.starts_with(prefix + ".")) continue;
-    // ".<name>.<process>-<count>.tmp": digits, a dash and digits before the suffix.
-    const std::string stem = name.substr(0, name.size() - kTempSuffix.size());
-    const size_t dash = stem.rfind('-');
-    const size_t dot = stem.rfind('.', dash);
-    if (dash == std::string::npos || dot == std::string::npos || dot + 1 >= dash) continue;
-    const std::string pid_text = stem.substr(dot + 1, dash - dot - 1);
-    if (pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) continue;
-    const int fd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(dir), name.c_str(), 0);
-    ::close(fd);
-  }
-  ::closedir(dir);
-}
-
-/// A new, empty file in the folder of `target`. Where the file system allows,
-/// it has no name until it is linked (a kill leaves nothing behind);
-/// elsewhere it is created under a temporary name returned in `named`.
-int CreateTemp(const std::string& target, std::string& named) {
-  named.clear();
-  if (Injected(FaultPoint::kCreate)) return -1;
-  // The writer's lock tells a later run that the file still has a writer
-  // once it has a name (RemoveStaleTemps).
-  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::flock(fd, LOCK_EX);
-    return fd;
-  }
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) return fd;
-  const std::string name = TempName(target);
-  fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::flock(fd, LOCK_EX);
-    named = name;
-  }
-  return fd;
-}
-
-/// Gives the unnamed file `fd` the name `name`.
-bool LinkTemp(int fd, const std::string& name) {
-  if (Injected(FaultPoint::kLink)) return false;
-  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno != ENOENT) return false;
-  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
-}
-
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (Injected(FaultPoint::kRename)) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool SyncFile(int fd) {
-  if (Injected(FaultPoint::kSync)) return false;
-  return ::fsync(fd) == 0;
-}
-
-/// Makes the names in a folder durable (after a rename or a link).
-bool SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = SyncFile(fd) || errno == EINVAL;  // some file systems cannot sync a folder
-  ::close(fd);
-  return ok;
-}
-
-bool CopyRange(int from, int to, off_t length) {
-  std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(length, 1 << 16)));
-  for (off_t at = 0; at < length;) {
-    const ssize_t n = ReadSome(from, buffer.data(), static_cast<size_t>(std::min<off_t>(length - at, 1 << 16)), at);
-    if (n < 0) return false;
-    if (n == 0) break;  // the file is shorter than its position
-    if (!WriteAll(to, buffer.data(), static_cast<size_t>(n), at)) return false;
-    at += n;
-  }
-  return true;
-}
-
-}  // namespace
-
-/// A new file written for a target and not yet in place.
-struct PendingFile {
-  int fd = -1;
-  std::string named;   // its temporary name when it has one
-  std::string target;  // host path it replaces
-  int unit = 0;
-  std::string path;    // the target as the program spells it
-};
-
-// ---------------------------------------------------------------------------
 // Open files.
+
+namespace {
+using detail::BaseOf;
+using detail::CopyRange;
+using detail::CreateTemp;
+using detail::FolderOf;
+using detail::LinkTemp;
+using detail::ReadSome;
+using detail::RemoveStaleTemps;
+using detail::RenameFile;
+using detail::SyncFile;
+using detail::SyncFolder;
+using detail::TempName;
+using detail::WriteAll;
+}  // namespace
 
 /// What the unit table tells its files.
 struct FileSettings {
@@ -446,14 +252,16 @@ class RecordFile {
     return true;
   }
 
-  /// Gives the new version what the target had: durable content and the mode
-  /// (and, for the superuser, the owner) of the old file.
+  /// Gives the new version what the target had: durable content, the mode
+  /// (and, for the superuser, the owner) and the extended attributes of the
+  /// old file.
   bool Prepare() {
     if (settings_.sync && !SyncFile(fd_)) return Failed(errno, false);
     ::fchmod(fd_, origin_.mode & 07777);
     if (::geteuid() == 0 && ::fchown(fd_, origin_.uid, origin_.gid) != 0) {
       // The new file keeps the superuser's ownership; nothing is lost.
     }
+    detail::CopyAttributes(target_, fd_);
     return true;
   }
 
@@ -781,152 +589,11 @@ IoStatus ParseRecords(const RecordFormat& format, const InList& items, const Rec
 }
 
 // ---------------------------------------------------------------------------
-// Commit groups and their journal.
-
-namespace {
-
-constexpr std::string_view kJournalHeader = "NOXT commit journal 1";
-
-struct JournalEntry {
-  std::string temp;
-  std::string target;
-};
-
-bool ReadSmallFile(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char block[4096];
-  bool ok = true;
-  for (off_t at = 0;;) {
-    const ssize_t n = ReadSome(fd, block, sizeof block, at);
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(block, static_cast<size_t>(n));
-    at += n;
-    if (text.size() > kMaxRecordBytes) {
-      ok = false;
-      break;
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
-// A journal: the header line, "prepare" or "commit", then for every file its
-// temporary name and its target, each written as "<length> <bytes>\n" so
-// that any byte of a name survives.
-std::string JournalText(bool committed, const std::vector<JournalEntry>& entries) {
-  std::string text(kJournalHeader);
-  text += committed ? "\ncommit\n" : "\nprepare\n";
-  for (const JournalEntry& e : entries)
-    for (const std::string* name : {&e.temp, &e.target}) {
-      text += std::to_string(name->size());
-      text += ' ';
-      text += *name;
-      text += '\n';
-    }
-  return text;
-}
-
-bool ParseJournal(std::string_view text, bool& committed, std::vector<JournalEntry>& entries) {
-  auto line = [&text](std::string_view& out) {
-    const size_t end = text.find('\n');
-    if (end == std::string_view::npos) return false;
-    out = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    return true;
-  };
-  auto name = [&text](std::string& out) {
-    const size_t blank = text.find(' ');
-    if (blank == std::string_view::npos || blank == 0 || blank > 9) return false;
-    size_t length = 0;
-    for (char c : text.substr(0, blank)) {
-      if (c < '0' || c > '9') return false;
-      length = length * 10 + static_cast<size_t>(c - '0');
-    }
-    text.remove_prefix(blank + 1);
-    if (text.size() < length + 1 || text[length] != '\n') return false;
-    out.assign(text.substr(0, length));
-    text.remove_prefix(length + 1);
-    return true;
-  };
-  std::string_view header, state;
-  if (!line(header) || header != kJournalHeader || !line(state)) return false;
-  if (state != "commit" && state != "prepare") return false;
-  committed = state == "commit";
-  while (!text.empty()) {
-    JournalEntry e;
-    if (!name(e.temp) || !name(e.target)) return false;
-    entries.push_back(std::move(e));
-  }
-  return true;
-}
-
-/// Replaces the journal whole (a new file renamed over it).
-bool WriteJournal(const std::string& journal, bool committed, const std::vector<JournalEntry>& entries,
-                  bool sync) {
-  const std::string text = JournalText(committed, entries);
-  const std::string fresh = journal + ".new";
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text.data(), text.size(), 0) && (!sync || SyncFile(fd));
-  int error = errno;
-  ::close(fd);
-  if (ok) {
-    ok = RenameFile(fresh, journal);
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(fresh.c_str());
-    errno = error;
-    return false;
-  }
-  return !sync || SyncFolder(FolderOf(journal));
-}
-
-bool RecoverJournal(const std::string& journal) {
-  ::unlink((journal + ".new").c_str());
-  std::string text;
-  if (!ReadSmallFile(journal, text)) {
-    if (errno != ENOENT) return false;
-    // No commit to finish: what a killed single write left beside the
-    // installation's files goes.
-    RemoveStaleTemps(FolderOf(journal), "");
-    return true;
-  }
-  bool committed = false;
-  std::vector<JournalEntry> entries;
-  const bool parsed = ParseJournal(text, committed, entries);
-  bool ok = parsed;
-  std::set<std::string> folders;
-  for (const JournalEntry& e : entries) {
-    // Only the layer's own new files beside their targets are acted on.
-    if (!IsTempNameOf(e.temp, e.target)) continue;
-    struct stat st{};
-    if (::lstat(e.temp.c_str(), &st) != 0) continue;  // renamed already, or never linked
-    if (committed ? ::rename(e.temp.c_str(), e.target.c_str()) != 0 : ::unlink(e.temp.c_str()) != 0) ok = false;
-    folders.insert(FolderOf(e.target));
-  }
-  for (const std::string& folder : folders) SyncFolder(folder);
-  if (ok || !parsed) {
-    ::unlink(journal.c_str());
-    RemoveStaleTemps(FolderOf(journal), "");
-  }
-  SyncFolder(FolderOf(journal));
-  return ok;
-}
-
-}  // namespace
-
-bool UnitTable::RecoverCommit(std::string_view journal_path) const {
-  return RecoverJournal(MapPath(journal_path, false));
-}
+// Commit groups (their journal: commit_journal.cpp).
 
 struct UnitTable::CommitGroup {
-  std::string journal;             // host path
-  std::vector<PendingFile> files;  // new versions, in the order closed
+  detail::CommitPlace place;
+  std::vector<PendingFile> files;    // new versions, in the order closed
   std::vector<std::string> created;  // files the group's opens made
   std::vector<std::string> folders;  // folders its work made
 
@@ -957,75 +624,16 @@ struct UnitTable::CommitGroup {
   }
 };
 
-namespace {
-
-struct CommitError {
-  const PendingFile* file = nullptr;
-  int error = 0;
-  bool marked = false;  // the journal holds the commit mark
-};
-
-/// Prepare journal, link the new files, commit mark, renames, journal gone.
-/// A kill at any point leaves a state that RecoverJournal completes or undoes.
-bool RunCommit(std::vector<PendingFile>& files, const std::string& journal, bool sync, CommitError& err) {
-  RecoverJournal(journal);
-  if (files.empty()) return true;
-  std::vector<JournalEntry> entries;
-  std::vector<bool> linked;
-  std::set<std::string> folders;
-  for (PendingFile& f : files) {
-    linked.push_back(!f.named.empty());
-    if (f.named.empty()) f.named = TempName(f.target);
-    entries.push_back({f.named, f.target});
-    folders.insert(FolderOf(f.target));
-  }
-  auto fail = [&err](const PendingFile& f) {
-    err.file = &f;
-    err.error = errno;
-    return false;
-  };
-  if (!WriteJournal(journal, false, entries, sync)) return fail(files.front());
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (linked[i]) continue;
-    if (!LinkTemp(files[i].fd, files[i].named)) {
-      fail(files[i]);
-      for (size_t k = i; k < files.size(); ++k)
-        if (!linked[k]) files[k].named.clear();  // not linked: no name to remove
-      ::unlink(journal.c_str());
-      return false;
-    }
-    linked[i] = true;
-  }
-  if (sync)
-    for (const std::string& folder : folders)
-      if (!SyncFolder(folder)) {
-        fail(files.front());
-        ::unlink(journal.c_str());
-        return false;
-      }
-  if (!WriteJournal(journal, true, entries, sync)) {
-    fail(files.front());
-    ::unlink(journal.c_str());
-    return false;
-  }
-  err.marked = true;
-  bool ok = true;
-  for (PendingFile& f : files) {
-    if (RenameFile(f.named, f.target)) {
-      f.named.clear();
-    } else if (ok) {
-      ok = fail(f);
-    }
-  }
-  if (!ok) return false;  // the journal stays: the next start completes the renames
-  if (sync)
-    for (const std::string& folder : folders) SyncFolder(folder);
-  ::unlink(journal.c_str());
-  if (sync) SyncFolder(FolderOf(journal));
-  return true;
+Status UnitTable::RecoverCommit(std::string_view journal_path) const {
+  detail::CommitPlace place;
+  place.journal_path = std::string(journal_path);
+  place.journal = MapPath(journal_path, false);
+  const detail::Recovery r =
+      detail::RecoverJournal(place, [this](std::string_view path) { return MapPath(path, false); }, detail::kJournalWait);
+  using Outcome = detail::Recovery::Outcome;
+  if (r.outcome == Outcome::kDone || r.outcome == Outcome::kBusy) return Status::Ok();
+  return Status::Failed(r.message);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Unit table.
@@ -1080,10 +688,12 @@ void UnitTable::Pause(std::string_view message) const {
   PrintMessage(kPauseCaption, message);
 }
 
-void UnitTable::BeginCommit(std::string_view journal_path) {
+void UnitTable::BeginCommit(std::string_view journal_path, std::vector<std::string> folders) {
   if (group_) return;
   group_ = std::make_unique<CommitGroup>();
-  group_->journal = MapPath(journal_path, true);
+  group_->place.journal_path = std::string(journal_path);
+  group_->place.journal = MapPath(journal_path, true);
+  group_->place.folders = std::move(folders);
   settings_->hold = true;
 }
 
@@ -1112,11 +722,15 @@ IoStatus UnitTable::Commit(Branch branch) {
   if (!group_) return IoStatus::kOk;
   std::unique_ptr<CommitGroup> group = std::move(group_);
   settings_->hold = false;
-  CommitError err;
-  if (RunCommit(group->files, group->journal, settings_->sync, err)) return IoStatus::kOk;
-  const int unit = err.file ? err.file->unit : 0;
-  const std::string path = err.file ? err.file->path : std::string();
-  const std::string reason = FailureReason(err.error, err.file ? err.file->target : group->journal, true);
+  detail::CommitError err;
+  const auto host_of = [this](std::string_view path) { return MapPath(path, false); };
+  if (detail::RunCommit(group->files, group->place, host_of, settings_->sync, environment_.commit_step, err))
+    return IoStatus::kOk;
+  // A failure of the journal itself names the journal; the unit is the
+  // group's first file's, whose commit it was.
+  const int unit = err.file ? err.file->unit : group->files.empty() ? 0 : group->files.front().unit;
+  const std::string path = err.file ? err.file->path : group->place.journal_path;
+  const std::string reason = err.file ? FailureReason(err.error, err.file->target, true) : err.reason;
   if (!err.marked) group->Abandon();
   group.reset();
   return Fail(unit, Condition::kCommitFailure, branch, path, reason);
@@ -1204,13 +818,7 @@ IoStatus UnitTable::OpenFile(int unit, std::string_view path, OpenMode mode, int
   }
   if (!existed && group_) group_->created.push_back(host);
   // A new version replaces the file a link points to, not the link.
-  std::string target = host;
-  if (existed && S_ISLNK(before.st_mode)) {
-    if (char* real = ::realpath(host.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
+  std::string target = existed ? detail::ReplacedFile(host) : host;
   if (record_length > 0)
     units_[unit] = std::make_unique<DirectRecordFile>(fd, std::string(path), std::move(host), std::move(target),
                                                       origin, *settings_, record_length);

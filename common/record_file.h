@@ -1,6 +1,7 @@
 // Text and direct record files addressed by unit numbers.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/blank_padded.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
+#include "common/status.h"
 
 namespace common {
 
@@ -61,6 +64,12 @@ inline constexpr std::string_view kTempSuffix = ".tmp";
 /// programs complete or undo a commit a killed run left there.
 inline constexpr std::string_view kCommitJournalName = "NOXTCOMMIT.JNL";
 
+/// The files the programs replace in a commit (the import's CURDIR.INI,
+/// JOV.TXT and MASTER.WQX; the scenario register and its count): the only
+/// files a journal may name.
+inline constexpr std::array<std::string_view, 5> kCommittedFileNames = {"CURDIR.INI", "JOV.TXT", "MASTER.WQX",
+                                                                        "SCENMAN.DAT", "SCENNUM.DAT"};
+
 /// Fixed captions of the fatal-error and pause message boxes.
 inline constexpr std::string_view kFatalCaption = "File Error";
 inline constexpr std::string_view kPauseCaption = "Pause";
@@ -98,6 +107,14 @@ using FatalHandler = std::function<void(std::string_view caption, std::string_vi
 /// Shows a pause message and waits for the user to confirm (debugging aid).
 using PauseHandler = std::function<void(std::string_view message)>;
 
+/// Where a commit stands (see UnitEnvironment::commit_step).
+enum class CommitStep {
+  kJournalWritten,  // the journal is in place, locked, without the mark
+  kFilesLinked,     // the new files have their temporary names
+  kMarked,          // the journal holds the commit mark
+  kRenamed,         // one more file is in place
+};
+
 /// What a unit table is told by the program it serves, given when the table
 /// is made and used by that table's files only: two tables with different
 /// environments in one process never see each other's. An empty hook uses
@@ -109,6 +126,9 @@ struct UnitEnvironment {
   /// New files are synced to the disk before they replace their targets
   /// (and the folders after the rename): for files that are the user's data.
   bool sync = false;
+  /// Test aid: called as a commit passes each step, so that a test can act
+  /// (start another program, say) while the commit is held there.
+  std::function<void(CommitStep step)> commit_step;
 };
 
 /// Thrown by a statement whose fatal condition was reported by a fatal
@@ -130,6 +150,11 @@ int CatchFatalEnd(const std::function<int()>& body);
 
 /// True for a drive as the programs spell it: a letter and a colon ("C:").
 bool IsDriveText(std::string_view drive);
+
+/// True for a file or folder on a drive as the programs spell it: a drive
+/// and one or more names, each after a backslash ("C:\BLENK\VASK"); no
+/// name is empty, "." or "..", or holds a slash.
+bool IsDrivePath(std::string_view path);
 
 class RecordFile;  // one open file; defined in the implementation
 struct FileSettings;
@@ -212,9 +237,12 @@ class UnitTable {
   /// Completes or undoes the commit that a killed run left in the journal
   /// `journal_path` (program spelling): with its commit mark the new files
   /// are renamed over their targets, without it they are removed. Run before
-  /// a program reads the files a commit may replace. False when the journal
-  /// cannot be read or acted on.
-  bool RecoverCommit(std::string_view journal_path) const;
+  /// a program reads the files a commit may replace. A journal whose writer
+  /// is still at work is left alone (after a short wait for it). A damaged
+  /// journal, or one that names anything but a commit's own files in its
+  /// folders, is kept and nothing is done: the failure says so, naming the
+  /// journal, for the program to show.
+  Status RecoverCommit(std::string_view journal_path) const;
 
   /// The condition of the most recent failed statement.
   Condition last_condition() const { return last_condition_; }
@@ -224,10 +252,12 @@ class UnitTable {
 
   /// Starts a commit group: files closed from now on keep their new
   /// versions unnamed until Commit puts them all in place together, crash
-  /// safe through the journal `journal_path` (program spelling). A fatal
-  /// condition, the end of the program or the table going away abandons the
-  /// group: its new files go, and so do the files and folders it made.
-  void BeginCommit(std::string_view journal_path);
+  /// safe through the journal `journal_path` (program spelling). The files
+  /// lie in `folders` (program spelling), the journal's own folder first,
+  /// and are among kCommittedFileNames. A fatal condition, the end of the
+  /// program or the table going away abandons the group: its new files go,
+  /// and so do the files and folders it made.
+  void BeginCommit(std::string_view journal_path, std::vector<std::string> folders);
   /// A folder the group's work made (program spelling): removed, if empty
   /// but for files the group made, when the group is abandoned.
   void AddCommitFolder(std::string_view folder_path);

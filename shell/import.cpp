@@ -307,12 +307,11 @@ bool rdvsk(ShellState& state, int crop_index, int step) {
   // From here the import's files (JOV.TXT, CURDIR.INI, MASTER.WQX) are
   // written as one commit: a refusal or a fatal end before the commit leaves
   // all three, and the project folders, as they were.
-  state.units.BeginCommit(CommitJournalPath(state));
-  std::string folder;
+  if (step == 2) project_dir = Step4Directory(project_dir);
+  const std::string folder(common::Trimmed(project_dir));
+  state.units.BeginCommit(CommitJournalPath(state), {InstallPath(state, ""), folder});
   bool made = false;
   if (step == 2) {
-    project_dir = Step4Directory(project_dir);
-    folder = std::string(common::Trimmed(project_dir));
     int size = 0;
     state.kit.iosfileinfo(folder, size);
     made = size < 0;

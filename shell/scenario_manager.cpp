@@ -57,12 +57,6 @@ void WriteRow(ShellState& state, int unit, int n, const ScenarioRow& row) {
   state.units.WriteRecord(unit, n, common::LayoutsOf<ScenmanLayouts>().row, out);
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 /// A location whose files a "Delete" row may remove: a folder below a drive
 /// ("X:\..."), spelled without wildcards and without "." or ".." steps, that
 /// exists, and that is not the installation folder holding the register.
@@ -82,7 +76,7 @@ bool DeletableFolder(ShellState& state, std::string_view location) {
   }
   std::string folder(location);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  if (EqualIgnoringCase(folder, InstallPath(state, ""))) return false;
+  if (common::EqualIgnoringCase(folder, InstallPath(state, ""))) return false;
   std::vector<std::string> entries(2);
   int count = 2;
   state.kit.iosdirentrytype("D");
@@ -192,7 +186,7 @@ void mntscn(ShellState& state) {
   state.units.Close(kScenTmpUnit);
 
   // The register and its count are replaced together or not at all.
-  state.units.BeginCommit(CommitJournalPath(state));
+  state.units.BeginCommit(CommitJournalPath(state), {InstallPath(state, "")});
   state.units.CopyFile(kScenManUnit, ScenTmpPath(state), ScenManPath(state));
   state.units.Open(kScenNumUnit, ScenNumPath(state), OpenMode::kMustExist);
   OutList out;

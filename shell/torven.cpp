@@ -136,8 +136,10 @@ void StartUp(ShellState& state) {
   LoadDialogs(state);
   ReadDrive(state);
   // A commit a killed run left half done is completed or undone before any
-  // file it may touch is read.
-  state.units.RecoverCommit(CommitJournalPath(state));
+  // file it may touch is read; a journal that cannot be trusted is kept and
+  // the user is told.
+  if (const common::Status recovered = state.units.RecoverCommit(CommitJournalPath(state)); !recovered.ok())
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, recovered.message(), "Error");
   ReadStartDir(state);
   ReadVersion(state);
   PublishStartDir(state);

@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -210,6 +212,27 @@ TEST_F(ReplaceTest, NewFileKeepsTheModeAndReplacesWhatALinkPointsTo) {
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"MASTER.WQX", "link.wqx"}));
 }
 
+TEST_F(ReplaceTest, NewFileKeepsTheExtendedAttributesAndLeavesASecondLinkTheOldContent) {
+  const std::string path = P("MASTER.WQX");
+  WriteFile(path, Lines('o', 3));
+  const std::string label = "project label";
+  if (::setxattr(path.c_str(), "user.vask.label", label.data(), label.size(), 0) != 0)
+    GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+  fs::create_hard_link(path, P("second.wqx"));
+  UnitTable units(Env());
+  units.Open(12, path, OpenMode::kMustExist);
+  units.Write(12, kA, OutList() << "new");
+  units.Close(12);
+  EXPECT_EQ(ReadFile(path), "new\r\n");
+  std::string got(64, '\0');
+  const ssize_t n = ::getxattr(path.c_str(), "user.vask.label", got.data(), got.size());
+  ASSERT_GE(n, 0) << std::strerror(errno);
+  EXPECT_EQ(got.substr(0, static_cast<size_t>(n)), label);
+  // The name replaced takes the new file; a second name of the old file
+  // keeps what the old file held.
+  EXPECT_EQ(ReadFile(P("second.wqx")), Lines('o', 3));
+}
+
 TEST_F(ReplaceTest, ReadsOfTheUnitSeeWhatWasWritten) {
   // A direct file: records written are read back before the close, a record
   // beyond the end is preceded by blank records, and the old file stays
@@ -341,160 +364,6 @@ TEST_F(ReplaceTest, TwoWritersNeverTearTheFile) {
   ::kill(two, SIGKILL);
   ::waitpid(one, nullptr, 0);
   ::waitpid(two, nullptr, 0);
-}
-
-// --- commit groups ------------------------------------------------------------------
-
-class CommitTest : public ReplaceTest {
- protected:
-  void SetUp() override {
-    ReplaceTest::SetUp();
-    WriteFile(P("JOV.TXT"), Lines('j', 4));
-    WriteFile(P("MASTER.WQX"), Lines('m', 6));
-    journal_ = P(std::string(kCommitJournalName));
-  }
-  // Writes the new versions of both files in a group and commits.
-  void WriteGroup(UnitTable& units) {
-    units.BeginCommit(journal_);
-    units.Open(40, P("JOV.TXT"), OpenMode::kOpenOrCreate);
-    WriteLines(units, 40, Lines('J', 9));
-    units.Close(40);
-    units.Open(50, P("MASTER.WQX"), OpenMode::kOpenOrCreate);
-    WriteLines(units, 50, Lines('M', 400));
-    units.Close(50);
-  }
-  bool AllOld() { return ReadFile(P("JOV.TXT")) == Lines('j', 4) && ReadFile(P("MASTER.WQX")) == Lines('m', 6); }
-  bool AllNew() { return ReadFile(P("JOV.TXT")) == Lines('J', 9) && ReadFile(P("MASTER.WQX")) == Lines('M', 400); }
-
-  std::string journal_;
-};
-
-TEST_F(CommitTest, FilesTakeTheirPlaceTogetherAtTheCommit) {
-  UnitTable units(Env(true));
-  WriteGroup(units);
-  EXPECT_TRUE(AllOld());
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
-  EXPECT_EQ(units.Commit(), IoStatus::kOk);
-  EXPECT_TRUE(AllNew());
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
-  EXPECT_FALSE(units.InCommit());
-}
-
-TEST_F(CommitTest, AFatalEndBeforeTheCommitLeavesEverythingAsItWas) {
-  UnitTable units(Env());
-  WriteGroup(units);
-  fs::create_directory(P("step4"));
-  units.AddCommitFolder(P("step4"));
-  units.Open(60, P("step4/MASTER.WQX"), OpenMode::kOpenOrCreate);  // made empty by the open
-  units.Write(60, kA, OutList() << "x");
-  EXPECT_THROW(units.Read(13, kA, InList()), Fatal);  // unit 13 is not connected
-  EXPECT_TRUE(AllOld());
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
-  EXPECT_FALSE(units.InCommit());
-}
-
-TEST_F(CommitTest, GoingAwayWithoutACommitLeavesEverythingAsItWas) {
-  {
-    UnitTable units(Env());
-    WriteGroup(units);
-    units.Open(40, P("JOV.TXT"), OpenMode::kOpenOrCreate);
-    units.Write(40, kA, OutList() << "still open");
-  }
-  EXPECT_TRUE(AllOld());
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
-}
-
-struct CommitFault {
-  const char* name;
-  FaultPoint point;
-  int skip;
-  bool new_after_recovery;
-};
-
-void PrintTo(const CommitFault& row, std::ostream* os) { *os << row.name; }
-
-class CommitFaultTest : public CommitTest, public ::testing::WithParamInterface<CommitFault> {};
-
-TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
-  const CommitFault& c = GetParam();
-  UnitTable units(Env(true));
-  WriteGroup(units);
-  InjectFault(c.point, EIO, c.skip);
-  try {
-    units.Commit();
-    FAIL() << "no fatal error";
-  } catch (const Fatal& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Commit failure on unit ", 0), 0u) << e.what();
-    EXPECT_NE(std::string(e.what()).find("\nReason: an input/output error"), std::string::npos) << e.what();
-  }
-  // Before the commit mark nothing has changed; after it, the next start
-  // completes the renames from the journal.
-  if (!c.new_after_recovery) {
-    EXPECT_TRUE(AllOld());
-  }
-  EXPECT_TRUE(UnitTable(Env()).RecoverCommit(journal_));
-  EXPECT_TRUE(c.new_after_recovery ? AllNew() : AllOld());
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CommitFaultTest,
-    ::testing::Values(CommitFault{"PrepareJournal", FaultPoint::kRename, 0, false},
-                      CommitFault{"FirstLink", FaultPoint::kLink, 0, false},
-                      CommitFault{"SecondLink", FaultPoint::kLink, 1, false},
-                      CommitFault{"JournalSync", FaultPoint::kSync, 1, false},
-                      CommitFault{"CommitMark", FaultPoint::kRename, 1, false},
-                      CommitFault{"FirstRename", FaultPoint::kRename, 2, true},
-                      CommitFault{"SecondRename", FaultPoint::kRename, 3, true}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
-
-TEST_F(CommitTest, AKilledCommitIsCompletedOrUndoneByTheNextStart) {
-  auto start = [this] {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      UnitTable units(Env());
-      WriteGroup(units);
-      units.Commit();
-      ::_exit(0);
-    }
-    return pid;
-  };
-  // Kills spread over the time one whole run takes.
-  const auto t0 = std::chrono::steady_clock::now();
-  ::waitpid(start(), nullptr, 0);
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-  std::mt19937 random(18);
-  std::uniform_int_distribution<long> wait_us(0, whole.count() * 5 / 4);
-  int seen_new = 0;
-  for (int round = 0; round < 60; ++round) {
-    WriteFile(P("JOV.TXT"), Lines('j', 4));
-    WriteFile(P("MASTER.WQX"), Lines('m', 6));
-    const pid_t pid = start();
-    ASSERT_GE(pid, 0);
-    ::usleep(static_cast<useconds_t>(wait_us(random)));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    UnitTable(Env()).RecoverCommit(journal_);
-    ASSERT_TRUE(AllOld() || AllNew()) << "round " << round;
-    seen_new += AllNew();
-    ASSERT_EQ(Entries(dir_), (std::set<std::string>{"JOV.TXT", "MASTER.WQX"})) << "round " << round;
-  }
-  RecordProperty("rounds_new", seen_new);
-}
-
-TEST_F(CommitTest, RecoveryActsOnlyOnTheLayersOwnNewFiles) {
-  // A journal naming other files (damaged, or not ours) never renames them.
-  WriteFile(P("other.txt"), "other");
-  WriteFile(journal_, "NOXT commit journal 1\ncommit\n" + std::to_string(P("other.txt").size()) + " " + P("other.txt") +
-                     "\n" + std::to_string(P("JOV.TXT").size()) + " " + P("JOV.TXT") + "\n");
-  UnitTable(Env()).RecoverCommit(journal_);
-  EXPECT_EQ(ReadFile(P("other.txt")), "other");
-  EXPECT_TRUE(AllOld());
-  EXPECT_FALSE(fs::exists(journal_));
-  WriteFile(journal_, "garbage");
-  UnitTable(Env()).RecoverCommit(journal_);
-  EXPECT_FALSE(fs::exists(journal_));
-  EXPECT_TRUE(AllOld());
 }
 
 // --- long records ---------------------------------------------------------------------

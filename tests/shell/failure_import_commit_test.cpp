@@ -11,16 +11,19 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "../common/scratch_mount.h"
+#include "common/commit_journal.h"
 #include "common/record_file.h"
 #include "import_fixture.h"
+#include "kit/paths.h"
 
 namespace shell_test {
 namespace {
@@ -29,6 +32,16 @@ namespace fs = std::filesystem;
 
 const std::string kCurdir = "C:\\BLENK\\VASK\\CURDIR.INI";
 const std::string kInstall = "C:\\BLENK\\VASK";
+const std::string kJournal = kInstall + "\\" + std::string(common::kCommitJournalName);
+
+/// A unit table that finds the files of `tree` as the programs do.
+common::UnitTable RecoveryTable(const InstallTree& tree) {
+  common::UnitEnvironment environment;
+  environment.map_path = [&tree](std::string_view path, bool) {
+    return kit::MapWindowsPath(path, tree.root().string(), tree.Scratch("").string());
+  };
+  return common::UnitTable(std::move(environment));
+}
 
 struct ImportFiles {
   std::string jov, master, curdir;
@@ -174,9 +187,8 @@ TEST_F(ImportCommitTest, AnImportKilledAtAnyMomentLeavesTheThreeFilesAllOldOrAll
       // A kill inside the commit leaves its journal: the next start of either
       // program completes or undoes it before reading anything. The same
       // recovery runs here.
-      const fs::path journal = lane.Host(kInstall + "\\" + std::string(common::kCommitJournalName));
-      journals += fs::exists(journal);
-      common::UnitTable().RecoverCommit(journal.string());
+      journals += lane.Exists(kJournal);
+      EXPECT_TRUE(RecoveryTable(lane).RecoverCommit(kJournal).ok());
       const ImportFiles now = FilesOf(lane);
       ASSERT_TRUE(now == old || now == fresh)
           << "batch " << batch << ", lane " << i << ": JOV " << (now.jov == fresh.jov) << ", MASTER "
@@ -191,25 +203,158 @@ TEST_F(ImportCommitTest, AnImportKilledAtAnyMomentLeavesTheThreeFilesAllOldOrAll
 
 TEST_F(ImportCommitTest, TheShellsStartCompletesACommitAKillLeft) {
   // The commit mark was written, the rename of JOV.TXT had not happened yet.
-  const fs::path target = tree().Host(kCrop + "\\JOV.TXT");
-  const fs::path temp = target.parent_path() / ".JOV.TXT.1-1.tmp";
   tree().Write(kCrop + "\\.JOV.TXT.1-1.tmp", "new report\r\n");
-  const std::string entries = std::to_string(temp.string().size()) + " " + temp.string() + "\n" +
-                              std::to_string(target.string().size()) + " " + target.string() + "\n";
-  tree().Write(kInstall + "\\" + std::string(common::kCommitJournalName),
-               "NOXT commit journal 1\ncommit\n" + entries);
+  common::detail::Journal journal{true, {kInstall, kCrop}, {{kCrop + "\\JOV.TXT", ".JOV.TXT.1-1.tmp"}}};
+  tree().Write(kJournal, common::detail::JournalText(journal));
   const RunResult run = t_.Run("");
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(HostFile(target), "new report\r\n");
+  EXPECT_EQ(tree().Read(kCrop + "\\JOV.TXT"), "new report\r\n");
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  EXPECT_EQ(MessageTexts(run.log), std::vector<std::string>{});
   // Without the mark the new file goes.
   tree().Write(kCrop + "\\.JOV.TXT.1-1.tmp", "newer report\r\n");
-  tree().Write(kInstall + "\\" + std::string(common::kCommitJournalName),
-               "NOXT commit journal 1\nprepare\n" + entries);
+  journal.redo = false;
+  tree().Write(kJournal, common::detail::JournalText(journal));
   EXPECT_EQ(t_.Run("").status, 3);
-  EXPECT_EQ(HostFile(target), "new report\r\n");
+  EXPECT_EQ(tree().Read(kCrop + "\\JOV.TXT"), "new report\r\n");
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
+
+/// Every file, folder and link under `root` with what it holds.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = fs::relative(it->path(), root).string();
+    tree[name] = it->is_symlink() ? "link" : it->is_directory() ? "folder" : HostFile(it->path());
+  }
+  return tree;
+}
+
+struct UntrustedJournal {
+  const char* name;
+  std::string text;
+  std::string message;
+};
+
+void PrintTo(const UntrustedJournal& row, std::ostream* os) { *os << row.name; }
+
+class UntrustedJournalTest : public ImportCommitTest, public ::testing::WithParamInterface<UntrustedJournal> {};
+
+TEST_P(UntrustedJournalTest, BothProgramsSayWhyAndChangeNothing) {
+  const UntrustedJournal& row = GetParam();
+  // A user's files beside the installation, named the way a hostile journal
+  // would name them; both programs' starts touch nothing else here.
+  for (const char* name : {"notes.txt", ".notes.txt.backup.tmp", "report.doc", ".report.doc.v1.tmp"})
+    tree().Write("C:\\victim\\" + std::string(name), std::string("user's ") + name);
+  tree().Write(kCrop + "\\.JOV.TXT.9-1.tmp", "new report\r\n");
+  tree().WriteRecords(kInstall + "\\STARTDIR.INI", {"Unset"});
+  tree().WriteRecords(kCurdir, {"Unset"});
+  tree().Write(kJournal, row.text);
+  const auto before = Snapshot(tree().root());
+  for (const fs::path& program : {NoxtProgram(), K5mProgram()}) {
+    SCOPED_TRACE(program.filename().string());
+    const RunResult run = RunHeadless(program, tree(), "");
+    EXPECT_EQ(run.status, program == NoxtProgram() ? 3 : 0);
+    EXPECT_EQ(MessageTexts(run.log), std::vector<std::string>{row.message});
+    EXPECT_EQ(Snapshot(tree().root()), before);
+  }
+}
+
+std::string Refusal(std::string_view says) {
+  return "The commit journal " + kJournal + " " + std::string(says) +
+         ". Nothing was changed; the journal and every file are kept.";
+}
+
+std::string Damage(std::string_view says) {
+  return "The commit journal " + kJournal + " is damaged (" + std::string(says) +
+         "): the last import or scenario change may be incomplete. The journal and the new files are kept.";
+}
+
+std::string Text(bool redo, std::vector<std::string> folders, std::vector<common::detail::JournalEntry> entries) {
+  return common::detail::JournalText({redo, std::move(folders), std::move(entries)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UntrustedJournalTest,
+    ::testing::Values(
+        UntrustedJournal{"UndoOfAUsersFile",
+                         Text(false, {kInstall, "C:\\victim"}, {{"C:\\victim\\notes.txt", ".notes.txt.backup.tmp"}}),
+                         Refusal("names C:\\victim\\notes.txt, which is not a file a commit writes")},
+        UntrustedJournal{"RedoOverAUsersFileThroughDotDot",
+                         Text(true, {kInstall}, {{kInstall + "\\..\\..\\victim\\report.doc", ".report.doc.v1.tmp"}}),
+                         Refusal("names C:\\BLENK\\VASK\\..\\..\\victim\\report.doc, which is not a file on a drive")},
+        UntrustedJournal{"CommitFileOutsideItsFolders",
+                         Text(true, {kInstall}, {{"C:\\victim\\MASTER.WQX", ".MASTER.WQX.1-1.tmp"}}),
+                         Refusal("names C:\\victim\\MASTER.WQX, which lies outside the folders of the commit")},
+        UntrustedJournal{"NewFileNamedLikeAUsersFile",
+                         Text(false, {kInstall, kCrop}, {{kCrop + "\\JOV.TXT", ".JOV.TXT.7-keep.tmp"}}),
+                         Refusal("names " + kCrop + "\\JOV.TXT with the new file .JOV.TXT.7-keep.tmp, which is not a "
+                                 "new file's name")},
+        UntrustedJournal{"CutInHalf",
+                         Text(true, {kInstall, kCrop}, {{kCrop + "\\JOV.TXT", ".JOV.TXT.9-1.tmp"}}).substr(0, 60),
+                         Damage("it is cut short")},
+        UntrustedJournal{"AnOlderProgramsJournal", "NOXT commit journal 1\ncommit\n", Damage("it is not a commit journal")},
+        UntrustedJournal{"Emptied", "", Damage("it is empty")}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// --- another program started while the import commits ------------------------------
+
+struct HeldCommit {
+  const char* name;
+  common::CommitStep step;
+  bool grapher;  // else a second shell
+};
+
+void PrintTo(const HeldCommit& row, std::ostream* os) { *os << row.name; }
+
+class HeldImportTest : public ImportCommitTest, public ::testing::WithParamInterface<HeldCommit> {};
+
+TEST_P(HeldImportTest, LeavesTheCommitToItsWriterWhichEndsWhole) {
+  const HeldCommit& row = GetParam();
+  StartUnset();
+  const ImportFiles old = Files();
+  bool started = false;
+  auto hold = [&](common::UnitEnvironment& environment) {
+    environment.commit_step = [&](common::CommitStep step) {
+      if (step != row.step || started) return;
+      started = true;
+      // The other program runs to its end while this commit waits here: its
+      // start finds the journal locked, leaves it alone and goes on.
+      const auto before = Snapshot(tree().Host(kCrop));
+      const std::string journal = tree().Read(kJournal);
+      const RunResult other = RunHeadless(row.grapher ? K5mProgram() : NoxtProgram(), tree(), "");
+      EXPECT_NE(other.status, -1);
+      for (const std::string& message : MessageTexts(other.log))
+        EXPECT_FALSE(message.starts_with("The commit journal")) << message;
+      EXPECT_EQ(tree().Read(kJournal), journal);
+      EXPECT_EQ(Snapshot(tree().Host(kCrop)), before);
+    };
+  };
+  InProcessShell shell(tree(), ImportSteps(), hold);
+  shell.StartUp();
+  EXPECT_EQ(shell.RunLoop(), 3);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(MessageTexts(shell.Log()), std::vector<std::string>{});
+  const ImportFiles now = Files();
+  EXPECT_NE(now.jov, old.jov);
+  EXPECT_NE(now.master, old.master);
+  EXPECT_NE(now.curdir, old.curdir);
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  // What the import wrote is what an import alone writes (MASTER.WQX
+  // holds the time of the import).
+  RestoreFiles(tree(), old);
+  ASSERT_EQ(t_.Run(ImportSteps()).status, 3);
+  EXPECT_EQ(Files().jov, now.jov);
+  EXPECT_EQ(Files().curdir, now.curdir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, HeldImportTest,
+    ::testing::Values(HeldCommit{"GrapherAfterTheJournal", common::CommitStep::kJournalWritten, true},
+                      HeldCommit{"ShellAfterTheLinks", common::CommitStep::kFilesLinked, false},
+                      HeldCommit{"GrapherAfterTheMark", common::CommitStep::kMarked, true},
+                      HeldCommit{"ShellAfterTheFirstRename", common::CommitStep::kRenamed, false}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 }  // namespace shell_test

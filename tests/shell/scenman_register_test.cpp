@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
@@ -58,9 +59,9 @@ class ScenarioManagerTest : public testing::Test {
   }
 
   /// Starts the shell and runs the loop on `script`; returns the exit status.
-  int Run(const std::string& script) {
+  int Run(const std::string& script, const std::function<void(common::UnitEnvironment&)>& adjust = {}) {
     tree_.WriteConfig("Unset", kVersion);
-    shell_ = std::make_unique<InProcessShell>(tree_, script);
+    shell_ = std::make_unique<InProcessShell>(tree_, script, adjust);
     shell_->StartUp();
     return shell_->RunLoop();
   }
@@ -244,7 +245,7 @@ TEST_F(ScenarioManagerTest, AReadOnlyRegisterKeepsEveryRowAndFolder) {
 
 TEST_F(ScenarioManagerTest, AFailedCommitKeepsTheRegisterItsCountAndTheFolders) {
   Register({kOne, kTwo});
-  common::InjectFault(common::FaultPoint::kLink, ENOSPC, 2);  // SCENTMP.DAT and SCENMAN.DAT link first
+  common::InjectFault(common::FaultPoint::kLink, ENOSPC, 3);  // SCENTMP.DAT, the journal and SCENMAN.DAT link first
   EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n"), 1);
   common::ClearFault();
   EXPECT_EQ(MessageTexts(Log()).back(), std::string("Commit failure on unit 22\nFile: ") + kScenNum +
@@ -256,6 +257,42 @@ TEST_F(ScenarioManagerTest, AFailedCommitKeepsTheRegisterItsCountAndTheFolders) 
   for (const auto& e : std::filesystem::directory_iterator(tree_.Host("C:\\BLENK\\VASK")))
     if (e.path().filename().string().starts_with(".")) leftovers.push_back(e.path().filename().string());
   EXPECT_EQ(leftovers, std::vector<std::string>{});
+}
+
+TEST_F(ScenarioManagerTest, AnotherProgramStartedWhileTheRegisterCommitsLeavesItToItsWriter) {
+  // Row 1 marked "Delete": the register and its count go from three rows to
+  // two in one commit. Another program started at each step of that commit
+  // finds the journal locked and leaves it alone; the commit ends whole.
+  struct Held {
+    common::CommitStep step;
+    bool grapher;
+  };
+  for (const Held held : {Held{common::CommitStep::kJournalWritten, false}, Held{common::CommitStep::kMarked, true},
+                          Held{common::CommitStep::kRenamed, false}}) {
+    SCOPED_TRACE(static_cast<int>(held.step));
+    Register({kOne, kTwo, kThree});
+    int others = 0;
+    auto hold = [&](common::UnitEnvironment& environment) {
+      environment.commit_step = [&](common::CommitStep step) {
+        if (step != held.step || others > 0) return;
+        ++others;
+        const std::string journal = tree_.Read("C:\\BLENK\\VASK\\NOXTCOMMIT.JNL");
+        const auto other = shell_test::RunHeadless(
+            held.grapher ? shell_test::K5mProgram() : shell_test::NoxtProgram(), tree_, "");
+        EXPECT_EQ(other.status, held.grapher ? 0 : 3);
+        EXPECT_EQ(MessageTexts(other.log), std::vector<std::string>{});
+        EXPECT_EQ(tree_.Read("C:\\BLENK\\VASK\\NOXTCOMMIT.JNL"), journal);
+      };
+    };
+    EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\n", hold), 3);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(MessageTexts(Log()), std::vector<std::string>{});
+    EXPECT_EQ(ScenManContent(), kTwo.Record() + kThree.Record());
+    EXPECT_EQ(tree_.Read(kScenNum), "  2\r\n");
+    EXPECT_FALSE(tree_.Exists("C:\\SC\\ONE\\a.run"));
+    EXPECT_FALSE(tree_.Exists("C:\\BLENK\\VASK\\NOXTCOMMIT.JNL"));
+    shell_.reset();
+  }
 }
 
 TEST(Ddate, LaterOfTwoDates) {

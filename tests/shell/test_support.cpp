@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "shell/resources.h"
 #include "shell/torven.h"
@@ -340,7 +341,8 @@ std::string Padded(std::string_view text, size_t width) {
 
 // --- the shell inside the test process ----------------------------------------
 
-InProcessShell::InProcessShell(const InstallTree& tree, std::string_view script) {
+InProcessShell::InProcessShell(const InstallTree& tree, std::string_view script,
+                               const std::function<void(common::UnitEnvironment&)>& adjust) {
   static int serial = 0;
   const std::string tag = std::to_string(++serial);
   const fs::path script_path = tree.Scratch("script" + tag + ".txt");
@@ -354,7 +356,9 @@ InProcessShell::InProcessShell(const InstallTree& tree, std::string_view script)
   options.working_dir = tree.Scratch("").string();
   options.exit_process = false;
   kit_ = kit::CreateKit(shell::ShellResources(), options);
-  units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
+  common::UnitEnvironment environment = kit_->RecordEnvironment();
+  if (adjust) adjust(environment);
+  units_ = std::make_unique<common::UnitTable>(std::move(environment));
   state_ = std::make_unique<shell::ShellState>(*kit_, *units_);
 }
 
@@ -438,5 +442,6 @@ pid_t StartHeadless(const fs::path& program, const InstallTree& tree, std::strin
 }
 
 fs::path NoxtProgram() { return fs::path(VASK_BINARY_DIR) / "shell" / "noxt"; }
+fs::path K5mProgram() { return fs::path(VASK_BINARY_DIR) / "PELLIX" / "k5m"; }
 
 }  // namespace shell_test

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,7 +114,10 @@ std::string Padded(std::string_view text, size_t width);
 /// kit::KitExit instead of ending the process.
 class InProcessShell {
  public:
-  InProcessShell(const InstallTree& tree, std::string_view script);
+  /// `adjust`, when given, changes the unit table's environment before the
+  /// table is made (a commit-step hook, say).
+  InProcessShell(const InstallTree& tree, std::string_view script,
+                 const std::function<void(common::UnitEnvironment&)>& adjust = {});
   ~InProcessShell();
 
   shell::ShellState& state() { return *state_; }
@@ -168,5 +172,7 @@ pid_t StartHeadless(const std::filesystem::path& program, const InstallTree& tre
 
 /// The noxt executable of this build.
 std::filesystem::path NoxtProgram();
+/// The k5m executable of this build.
+std::filesystem::path K5mProgram();
 
 }  // namespace shell_test
