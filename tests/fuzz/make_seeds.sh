@@ -59,4 +59,24 @@ printf '\002\001\054\001\053\000\074\000\132\001\063\063\063\063' | seed timing_
 printf '\002\000\144\000\202\000\007\000\150\002\000\000\320\000\006\000\013\000\000\000\000\014' |
   seed timing_search showers
 printf '\001\000\000\000\000\000\036\000\024\003\016\004\004\004\220\000' | seed timing_search day_zero_and_negative_rain
+# Commit journals with their length and CRC-32 check, as a commit writes
+# them: an import to complete, one to undo, and one naming a user's files.
+journal() {  # journal MARK FOLDER... -- TARGET NEWFILE...
+  python3 - "$@" <<'PY'
+import sys, zlib
+args = sys.argv[1:]
+mark, rest = args[0], args[1:]
+cut = rest.index("--")
+folders, pairs = rest[:cut], rest[cut + 1:]
+body = "".join("folder %d %s\n" % (len(f), f) for f in folders)
+body += "".join("file %d %s %d %s\n" % (len(t), t, len(n), n) for t, n in zip(pairs[::2], pairs[1::2]))
+b = body.encode()
+sys.stdout.buffer.write(("NOXT commit journal 2\n%s\ncheck %d %08x\n" % (mark, len(b), zlib.crc32(b))).encode() + b)
+PY
+}
+journal redo 'C:\BLENK\VASK' 'C:\P' -- 'C:\P\MASTER.WQX' .MASTER.WQX.7-2.tmp \
+  'C:\BLENK\VASK\CURDIR.INI' .CURDIR.INI.7-1.tmp | seed commit_journal import_redo
+journal undo 'C:\BLENK\VASK' 'C:\P' -- 'C:\P\MASTER.WQX' .MASTER.WQX.7-2.tmp | seed commit_journal import_undo
+journal redo 'C:\BLENK\VASK' 'C:\victim' -- 'C:\victim\report.doc' .report.doc.1-1.tmp \
+  'C:\BLENK\VASK\VASK.PRJ' .VASK.PRJ.2024-backup.tmp | seed commit_journal user_files
 echo "seeds written to $corpus"
