@@ -29,13 +29,13 @@ constexpr std::uint32_t kIntersectClipRect = 30;
 constexpr std::uint32_t kSaveDc = 33;
 constexpr std::uint32_t kRestoreDc = 34;
 constexpr std::uint32_t kSelectObject = 37;
-constexpr std::uint32_t kCreatePen = 38;
 constexpr std::uint32_t kCreateBrushIndirect = 39;
 constexpr std::uint32_t kDeleteObject = 40;
 constexpr std::uint32_t kRectangle = 43;
 constexpr std::uint32_t kLineTo = 54;
 constexpr std::uint32_t kExtCreateFontIndirectW = 82;
 constexpr std::uint32_t kExtTextOutW = 84;
+constexpr std::uint32_t kExtCreatePen = 95;
 
 constexpr std::uint32_t kNullBrush = 0x80000005;
 constexpr std::uint32_t kNullPen = 0x80000008;
@@ -44,6 +44,16 @@ constexpr std::uint32_t kBrushHandle = 2;
 constexpr std::uint32_t kFontHandle = 3;
 
 constexpr int kPenWidth = 20;  // 0.2 mm
+
+// Pens are geometric: a reader draws them at their width on any scale (a
+// cosmetic pen may come out one device unit wide, a 25th of a pixel when a
+// page is shown 1100 pixels wide), with flat ends and mitred joins as the
+// screen draws its lines.
+constexpr std::uint32_t kPsSolid = 0x0;
+constexpr std::uint32_t kPsEndcapFlat = 0x200;
+constexpr std::uint32_t kPsJoinMiter = 0x2000;
+constexpr std::uint32_t kPsGeometric = 0x10000;
+constexpr std::uint32_t kPenStyle = kPsGeometric | kPsEndcapFlat | kPsJoinMiter | kPsSolid;
 
 class Bytes {
  public:
@@ -169,12 +179,18 @@ class Encoder {
     End();
   }
   void Pen(std::uint32_t rgb) {
-    Begin(kCreatePen);
+    Begin(kExtCreatePen);
     b_.U32(kPenHandle);
-    b_.U32(0);  // PS_SOLID
-    b_.I32(kPenWidth);
-    b_.I32(0);
+    b_.U32(0);  // no brush bitmap: its offset and size
+    b_.U32(0);
+    b_.U32(0);  // nor its bits
+    b_.U32(0);
+    b_.U32(kPenStyle);
+    b_.U32(kPenWidth);
+    b_.U32(0);  // BS_SOLID
     b_.U32(ColorRef(rgb));
+    b_.U32(0);  // no hatch
+    b_.U32(0);  // no dash entries
     End();
     Select(kPenHandle);
   }
@@ -304,9 +320,37 @@ class Encoder {
 
   void Draw(const TextPrim& t) {
     if (t.text.empty()) return;
-    SetClip(t.clip);
     double hpx = std::clamp(Held(t.height) * h_, 1.0, 1.0 * h_);
     bool fixed = t.fixed_pitch || t.family == "mono";
+
+    // The anchor is the middle of the character cell; the reference point
+    // is on the baseline, a third of the height below it along the text's
+    // own downward direction.
+    double rad = t.rotation * 3.14159265358979323846 / 180;
+    double drop = 0.33 * hpx;
+    std::int32_t rx = X(t.at.x) + static_cast<std::int32_t>(std::lround(std::sin(rad) * drop));
+    std::int32_t ry = Y(t.at.y) + static_cast<std::int32_t>(std::lround(std::cos(rad) * drop));
+
+    std::size_t n = t.text.size();
+    std::vector<std::int32_t> dx(n);
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      dx[i] = static_cast<std::int32_t>(
+          std::lround(CharAdvance(static_cast<unsigned char>(t.text[i]), fixed) * hpx * t.stretch));
+      total += dx[i];
+    }
+    std::int32_t left = t.justify == 'C' ? rx - static_cast<std::int32_t>(total / 2)
+                        : t.justify == 'R' ? rx - static_cast<std::int32_t>(total)
+                                           : rx;
+
+    // A reader may carry the clip through a turned text's own rotation
+    // (emf2svg-conv does) and so cut away a title that the clip never
+    // touches. A turned text that lies inside its clip is written without
+    // it: nothing of it is cut on any reader, as on the screen.
+    bool turned = std::fmod(t.rotation, 360.0) != 0;
+    bool inside = CellInside(t.clip, rx, ry, left - rx, static_cast<double>(total), hpx, rad);
+    SetClip(turned && inside ? kWholePage : t.clip);
+
     // Font: height as the negative em size, escapement in tenths of a degree.
     Begin(kExtCreateFontIndirectW);
     b_.U32(kFontHandle);
@@ -339,26 +383,7 @@ class Encoder {
     b_.U32(24 | (t.justify == 'C' ? 6u : t.justify == 'R' ? 2u : 0u));
     End();
 
-    // The anchor is the middle of the character cell; the reference point
-    // is on the baseline, a third of the height below it along the text's
-    // own downward direction.
-    double rad = t.rotation * 3.14159265358979323846 / 180;
-    double drop = 0.33 * hpx;
-    std::int32_t rx = X(t.at.x) + static_cast<std::int32_t>(std::lround(std::sin(rad) * drop));
-    std::int32_t ry = Y(t.at.y) + static_cast<std::int32_t>(std::lround(std::cos(rad) * drop));
-
-    std::size_t n = t.text.size();
-    std::vector<std::int32_t> dx(n);
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      dx[i] = static_cast<std::int32_t>(
-          std::lround(CharAdvance(static_cast<unsigned char>(t.text[i]), fixed) * hpx * t.stretch));
-      total += dx[i];
-    }
     Begin(kExtTextOutW);
-    std::int32_t left = t.justify == 'C' ? rx - static_cast<std::int32_t>(total / 2)
-                        : t.justify == 'R' ? rx - static_cast<std::int32_t>(total)
-                                           : rx;
     b_.Rect(left, ry - static_cast<std::int32_t>(hpx), left + static_cast<std::int32_t>(total),
             ry + static_cast<std::int32_t>(hpx / 3));  // bounds
     b_.U32(1);   // GM_COMPATIBLE
@@ -380,6 +405,24 @@ class Encoder {
 
     Select(0x8000000D);  // SYSTEM_FONT
     Delete(kFontHandle);
+  }
+
+  // Whether the character cell of a text lies inside `clip` (device units):
+  // the text runs from `start` to `start + length` along its line from the
+  // reference point (rx, ry), turned `rad` anticlockwise, and its cell
+  // reaches the em height above the baseline and a third of it below.
+  bool CellInside(const PageBox& clip, std::int32_t rx, std::int32_t ry, double start, double length, double em,
+                  double rad) const {
+    const double along_x = std::cos(rad), along_y = -std::sin(rad);  // y runs down the page
+    const double up_x = -std::sin(rad), up_y = -std::cos(rad);
+    for (double a : {start, start + length}) {
+      for (double u : {em, -em / 3}) {
+        const double x = rx + a * along_x + u * up_x;
+        const double y = ry + a * along_y + u * up_y;
+        if (x < X(clip.x1) || x > X(clip.x2) + 1 || y < Y(clip.y2) || y > Y(clip.y1) + 1) return false;
+      }
+    }
+    return true;
   }
 
   Bytes b_;

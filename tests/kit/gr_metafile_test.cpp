@@ -15,6 +15,7 @@
 
 #include "kit/graphics.h"
 #include "kit/metafile/emf_writer.h"
+#include "tests/support/svg_page.h"
 #include "tests/support/test_support.h"
 
 namespace kit {
@@ -89,33 +90,85 @@ TEST_F(GrMetafile, RecordsWalkFromHeaderToEnd) {
   EXPECT_EQ(texts, PrimitivesOf<TextPrim>(BarPage()).size());
 }
 
+// A text record carries the text and its turn, and the clip goes with it
+// where the clip can cut it. A turned text inside its clip goes without: a
+// reader may turn the clip with the text (emf2svg-conv does) and cut the
+// text where the clip never reaches.
 TEST_F(GrMetafile, TextRecordsCarryTheTextTurnAndClip) {
-  Graphics g;
-  g.IGrArea(0.1f, 0.1f, 0.5f, 0.5f);  // a clip other than the page
-  g.igrcharrotate(90);
-  g.igrcharout(0.5f, 0.5f, "Up");
-  std::vector<std::uint8_t> b = EncodeEnhancedMetafile(g.screen());
+  struct Case {
+    const char* name;
+    float turn;
+    float y;  // of the area (0.1, 0.1) to (0.5, 0.5), at x 0.5
+    const char* text;
+    int clips;
+  };
+  const Case cases[] = {
+      {"across, inside", 0, 0.5f, "Up", 1},
+      {"turned, inside", 90, 0.5f, "Up", 0},
+      {"turned, past the top", 90, 0.98f, "Up", 1},
+      {"turned, longer than the area is high", 90, 0.5f, "A title far longer than its area is high", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Graphics g;
+    g.IGrArea(0.1f, 0.1f, 0.5f, 0.5f);  // a clip other than the page
+    g.igrcharrotate(c.turn);
+    g.igrcharout(0.5f, c.y, c.text);
+    std::vector<std::uint8_t> b = EncodeEnhancedMetafile(g.screen());
+    std::size_t at = 0;
+    int saves = 0, restores = 0, clips = 0;
+    std::string text;
+    std::int32_t escapement = -1;
+    while (at < b.size()) {
+      std::uint32_t type = U32At(b, at), size = U32At(b, at + 4);
+      if (type == 33) ++saves;
+      if (type == 34) ++restores;
+      if (type == 30) ++clips;
+      if (type == 82) escapement = static_cast<std::int32_t>(U32At(b, at + 20));
+      if (type == 84) {
+        std::uint32_t chars = U32At(b, at + 44), off = U32At(b, at + 48);
+        for (std::uint32_t i = 0; i < chars; ++i) text += static_cast<char>(b[at + off + 2 * i]);
+      }
+      at += size;
+    }
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(escapement, static_cast<std::int32_t>(c.turn * 10));  // tenths of a degree
+    EXPECT_EQ(clips, c.clips);
+    EXPECT_EQ(saves, c.clips);
+    EXPECT_EQ(restores, c.clips);  // the clip is given up before the end
+  }
+}
+
+// Every pen is geometric, 0.2 mm wide, solid, with flat ends and mitred
+// joins as the screen draws its lines: a reader may draw a cosmetic pen one
+// device unit wide, which vanishes when the page is shown at its size.
+TEST_F(GrMetafile, PensAreGeometricWithFlatEndsAndMitredJoins) {
+  std::vector<std::uint8_t> b = EncodeEnhancedMetafile(BarPage());
   std::size_t at = 0;
-  int saves = 0, restores = 0, clips = 0;
-  std::string text;
-  std::int32_t escapement = 0;
+  int pens = 0, cosmetic = 0;
   while (at < b.size()) {
     std::uint32_t type = U32At(b, at), size = U32At(b, at + 4);
-    if (type == 33) ++saves;
-    if (type == 34) ++restores;
-    if (type == 30) ++clips;
-    if (type == 82) escapement = static_cast<std::int32_t>(U32At(b, at + 20));
-    if (type == 84) {
-      std::uint32_t chars = U32At(b, at + 44), off = U32At(b, at + 48);
-      for (std::uint32_t i = 0; i < chars; ++i) text += static_cast<char>(b[at + off + 2 * i]);
+    if (type == 38) ++cosmetic;  // EMR_CREATEPEN
+    if (type == 95) {            // EMR_EXTCREATEPEN
+      ++pens;
+      EXPECT_EQ(size, 52u);
+      EXPECT_EQ(U32At(b, at + 8), 1u);  // the pen's handle
+      for (std::size_t field : {12u, 16u, 20u, 24u}) EXPECT_EQ(U32At(b, at + field), 0u);  // no bitmap
+      EXPECT_EQ(U32At(b, at + 28), 0x00012200u);  // PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT | PS_SOLID
+      EXPECT_EQ(U32At(b, at + 32), 20u);          // 0.2 mm
+      EXPECT_EQ(U32At(b, at + 36), 0u);           // BS_SOLID
+      EXPECT_EQ(U32At(b, at + 40), 0x00141414u);  // colour 223 as 0x00BBGGRR
+      EXPECT_EQ(U32At(b, at + 44), 0u);           // no hatch
+      EXPECT_EQ(U32At(b, at + 48), 0u);           // no dashes
     }
     at += size;
   }
-  EXPECT_EQ(text, "Up");
-  EXPECT_EQ(escapement, 900);  // tenths of a degree
-  EXPECT_EQ(clips, 1);
-  EXPECT_EQ(saves, 1);
-  EXPECT_EQ(restores, 1);  // the clip is given up before the end
+  EXPECT_EQ(cosmetic, 0);
+  // One pen for each line and each outlined rectangle.
+  const DisplayList page = BarPage();
+  std::size_t drawn = PrimitivesOf<LinePrim>(page).size() + PrimitivesOf<PolylinePrim>(page).size();
+  for (const RectPrim& r : PrimitivesOf<RectPrim>(page)) drawn += r.outline ? 1 : 0;
+  EXPECT_EQ(pens, static_cast<int>(drawn));
 }
 
 TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
@@ -124,8 +177,19 @@ TEST_F(GrMetafile, ReadBackAsSvgHoldsTheTextsAndTheBars) {
   fs::path svg = dir / "page.svg";
   const common::Status written = WriteEnhancedMetafile(emf.string(), BarPage());
   ASSERT_TRUE(written.ok()) << written.message();
-  ASSERT_EQ(RunProgram({"emf2svg-conv", "-i", emf.string(), "-o", svg.string()}), 0);
+  ASSERT_EQ(RunProgram({"emf2svg-conv", "-w", "1100", "-i", emf.string(), "-o", svg.string()}), 0);
   std::string text = ReadFile(svg);
+  // The frame, axes, ticks and bar outlines at 0.2 mm, 1100 / 277 pixels a
+  // millimetre, with flat ends and mitred joins.
+  int strokes = 0;
+  for (const vask_test::SvgShape& s : vask_test::ReadSvgPage(text).shapes) {
+    if (s.stroke != "#141414") continue;
+    ++strokes;
+    EXPECT_NEAR(s.stroke_width, 0.2 * 1100 / 277, 0.001) << s.element;
+    EXPECT_EQ(s.linecap, "butt");
+    EXPECT_EQ(s.linejoin, "miter");
+  }
+  EXPECT_GT(strokes, 10);
   EXPECT_NE(text.find("Annual Mass Balance"), std::string::npos);
   EXPECT_NE(text.find("Mass (g/ha)"), std::string::npos);
   // The scale numbers 0 to 10 in steps of 2, each a text of its own.

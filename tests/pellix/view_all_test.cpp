@@ -4,14 +4,18 @@
 // texts the period records give; the label columns likewise; the graphs'
 // first and last values stand at the ends of their plots. The expected texts
 // are worked out here from the loaded records, not taken from the views.
+// Then every view exported as a metafile and read back by an independent
+// reader (emf2svg-conv) shows what its printed page shows.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +29,14 @@
 #include "common/record_format.h"
 #include "kit/display_list.h"
 #include "kit/graphics.h"
+#include "kit/graphics_text.h"
 #include "kit/kit.h"
+#include "kit/metafile/emf_writer.h"
+#include "kit/paths.h"
 #include "kit/resources.h"
 #include "loader_result_set.h"
+#include "tests/support/svg_page.h"
+#include "tests/support/test_support.h"
 #include "tools/demo_results.h"
 
 namespace pellix {
@@ -54,6 +63,9 @@ std::string Cell(float v, const char* format) {
 
 class AllViews : public ::testing::Test {
  protected:
+  /// The steps of the kit's script: the answers of file dialogs.
+  virtual std::string Script() const { return ""; }
+
   void SetUp() override {
     const fs::path proj = drives_.Host("x").parent_path();
     demo::ResultSpec spec;
@@ -66,7 +78,7 @@ class AllViews : public ::testing::Test {
     o.drives = proj.parent_path().parent_path().string();
     o.working_dir = proj.string();
     o.script = (proj / "script.txt").string();
-    std::ofstream(o.script) << "";
+    std::ofstream(o.script) << Script();
     grapher_ = std::make_unique<testing::TestGrapher>(o, std::nullopt);
     kit_ = &grapher_->kit();
     st_ = &**grapher_;
@@ -267,6 +279,152 @@ TEST_F(AllViews, SeasonalLineDoesNotTakeTheLookOfAnEarlierView) {
     season(*st_);
     EXPECT_EQ(line_colour(), fresh);
     EXPECT_EQ(title_family(), family);  // the daily panels' fixed pitch stays behind
+  }
+}
+
+// Exported metafiles as a user's reader shows them. Each view is printed and
+// exported; converted to SVG 1100 units wide (a pixel each), the metafile
+// must draw every line at half a pixel or more (a pen of one device unit
+// comes out at a twenty-fifth of one), end and join lines as the screen does
+// (flat ends, mitred joins), stroke and fill in the page's colours, and show
+// every text of the printed page in its colour, within the page and within
+// the clip the reader applies to it.
+
+constexpr int kViews = 18;
+
+/// Takes the finished jobs in place of the backend: the printed page, and
+/// the metafile page, written where and as the backend writes it.
+class JobRecorder : public kit::PageSink {
+ public:
+  JobRecorder(std::string drives, std::string cwd) : drives_(std::move(drives)), cwd_(std::move(cwd)) {}
+  void ScreenChanged() override {}
+  void PrintPage(const kit::DisplayList& page) override { printed = page; }
+  void WriteMetafile(std::string_view name, const kit::DisplayList& page) override {
+    exported = page;
+    file = kit::MapWindowsPath(name, drives_, cwd_);
+    written = kit::WriteEnhancedMetafile(file, page).ok();
+  }
+
+  kit::DisplayList printed;
+  kit::DisplayList exported;
+  std::string file;
+  bool written = false;
+
+ private:
+  std::string drives_;
+  std::string cwd_;
+};
+
+class AllViewsExported : public AllViews {
+ protected:
+  std::string Script() const override {
+    std::string steps;
+    for (int view = 1; view <= kViews; ++view) steps += "answer ok \"C:\\PROJ\\VIEW" + std::to_string(view) + ".EMF\"\n";
+    return steps;
+  }
+  void TearDown() override { kit_->gr().SetPageSink(nullptr); }
+
+  JobRecorder jobs_{drives_.root().string(), drives_.Host("").string()};
+};
+
+/// A colour as the converter writes it.
+std::string Hex(std::uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
+/// The lines of `svg` at their width, ended and joined as on the screen; as
+/// many strokes and fills of each colour as the page draws.
+void ExpectLinesAndFillsShow(const vask_test::SvgPage& svg, const kit::DisplayList& page) {
+  std::map<std::string, int> strokes, fills;
+  for (const vask_test::SvgShape& s : svg.shapes) {
+    if (!s.fill.empty()) ++fills[s.fill];
+    if (s.stroke.empty()) continue;
+    ++strokes[s.stroke];
+    EXPECT_GE(s.stroke_width, 0.5) << s.element << " stroked in " << s.stroke;
+    if (!s.linecap.empty()) {
+      EXPECT_EQ(s.linecap, "butt") << s.element << " stroked in " << s.stroke;
+    }
+    if (!s.linejoin.empty()) {
+      EXPECT_EQ(s.linejoin, "miter") << s.element << " stroked in " << s.stroke;
+    }
+  }
+  std::map<std::string, int> want_strokes, want_fills;
+  for (const kit::LinePrim& l : kit::PrimitivesOf<kit::LinePrim>(page)) ++want_strokes[Hex(l.colour)];
+  for (const kit::PolylinePrim& l : kit::PrimitivesOf<kit::PolylinePrim>(page))
+    if (l.points.size() >= 2) ++want_strokes[Hex(l.colour)];
+  for (const kit::RectPrim& r : kit::PrimitivesOf<kit::RectPrim>(page)) {
+    if (r.outline) ++want_strokes[Hex(r.colour)];
+    if (r.pattern == kit::FillPattern::kSolid) ++want_fills[Hex(r.fill_colour)];
+  }
+  for (const kit::ClearPrim& c : kit::PrimitivesOf<kit::ClearPrim>(page)) ++want_fills[Hex(c.colour)];
+  for (const auto& [colour, n] : want_strokes) EXPECT_GE(strokes[colour], n) << "strokes in " << colour;
+  for (const auto& [colour, n] : want_fills) EXPECT_GE(fills[colour], n) << "fills in " << colour;
+}
+
+/// Every text of `page` in `svg`: the text element of the same text nearest
+/// to its anchor, in its colour, its ink (by the kit's advances at the
+/// converted size) within the page and within its clip.
+void ExpectTextsShow(const vask_test::SvgPage& svg, const kit::DisplayList& page) {
+  const vask_test::SvgBox sheet{0, 0, svg.width, svg.height};
+  std::vector<bool> taken(svg.texts.size());
+  for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(page)) {
+    if (t.text.find_first_not_of(' ') == std::string::npos) continue;  // shows nothing
+    const std::string text = vask_test::Latin1ToUtf8(t.text);
+    SCOPED_TRACE("text \"" + text + "\"");
+    const vask_test::SvgPoint anchor{t.at.x * svg.width, (1 - t.at.y) * svg.height};
+    size_t found = svg.texts.size();
+    double nearest = HUGE_VAL;
+    for (size_t i = 0; i < svg.texts.size(); ++i) {
+      if (taken[i] || svg.texts[i].text != text) continue;
+      const vask_test::SvgPoint at = svg.texts[i].to_page(svg.texts[i].at);
+      const double d = std::hypot(at.x - anchor.x, at.y - anchor.y);
+      if (d < nearest) nearest = d, found = i;
+    }
+    // The reference point is on the baseline, a third of the height from the anchor.
+    if (found == svg.texts.size() || nearest > svg.texts[found].font_size) {
+      ADD_FAILURE() << "not in the SVG near (" << anchor.x << ", " << anchor.y << ")";
+      continue;
+    }
+    taken[found] = true;
+    const vask_test::SvgText& shown = svg.texts[found];
+    EXPECT_EQ(shown.fill, Hex(t.colour));
+    const bool fixed = t.fixed_pitch || t.family == "mono";
+    const vask_test::SvgBox ink = shown.Ink(kit::TextAdvance(t.text, fixed) * shown.font_size * t.stretch);
+    EXPECT_TRUE(sheet.Holds(shown.to_page.Bounds(ink), 0.5)) << "runs off the page";
+    if (shown.clip) {
+      EXPECT_TRUE(shown.clip->Holds(ink, 0.5)) << "cut by its clip";
+    }
+  }
+}
+
+TEST_F(AllViewsExported, MetafilesReadBackShowThePrintedPage) {
+  if (vask_test::RunProgram({"emf2svg-conv", "--version"}) == 127) GTEST_SKIP() << "emf2svg-conv not installed";
+  kit_->gr().SetPageSink(&jobs_);
+  for (int view = 1; view <= kViews; ++view) {
+    SCOPED_TRACE("view " + std::to_string(view));
+    jobs_.printed.clear();
+    jobs_.exported.clear();
+    jobs_.written = false;
+    // Shown on the screen first, as a user sees a view before printing or
+    // exporting it: the two jobs then start from the same drawing state.
+    st_->intc.iview = view;
+    prnexp(*st_);
+    st_->intc.idevice = 2;
+    prnexp(*st_);
+    st_->intc.idevice = 3;
+    prnexp(*st_);
+    st_->intc.idevice = 1;
+    ASSERT_TRUE(jobs_.written);
+    ASSERT_FALSE(jobs_.printed.empty());
+    EXPECT_EQ(jobs_.exported, jobs_.printed);
+    const std::string svg = jobs_.file + ".svg";
+    ASSERT_EQ(vask_test::RunProgram({"emf2svg-conv", "-w", "1100", "-i", jobs_.file, "-o", svg}), 0);
+    const vask_test::SvgPage read = vask_test::ReadSvgPage(vask_test::ReadFile(svg));
+    ASSERT_NEAR(read.width, 1100, 0.01);
+    ExpectLinesAndFillsShow(read, jobs_.printed);
+    ExpectTextsShow(read, jobs_.printed);
   }
 }
 
