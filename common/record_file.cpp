@@ -112,8 +112,9 @@ using detail::WriteAll;
 
 /// What the unit table tells its files.
 struct FileSettings {
-  bool sync = false;  // new files are synced before they take their name
-  bool hold = false;  // a commit group holds new files until it commits
+  FileCalls* calls = nullptr;  // how new files are made and placed
+  bool sync = false;           // new files are synced before they take their name
+  bool hold = false;           // a commit group holds new files until it commits
 };
 
 class RecordFile {
@@ -194,7 +195,7 @@ class RecordFile {
       failed_ = true;
       return false;
     }
-    if (CopyRange(from, fd_, size)) return true;
+    if (CopyRange(Calls(), from, fd_, size)) return true;
     Failed(errno, false);
     return Abandon();
   }
@@ -220,6 +221,8 @@ class RecordFile {
   const std::string& reason() const { return reason_; }
 
  protected:
+  FileCalls& Calls() const { return *settings_.calls; }
+
   /// Records why a call failed; always false.
   bool Failed(int error, bool folder) {
     error_ = error;
@@ -233,9 +236,9 @@ class RecordFile {
     if (!origin_.writable) return Failed(origin_.open_error ? origin_.open_error : EACCES, false);
     RemoveStaleTemps(FolderOf(target_), BaseOf(target_));
     std::string named;
-    const int fd = CreateTemp(target_, named);
+    const int fd = CreateTemp(Calls(), target_, named);
     if (fd < 0) return Failed(errno, true);
-    if (!CopyRange(fd_, fd, keep)) {
+    if (!CopyRange(Calls(), fd_, fd, keep)) {
       const int e = errno;
       ::close(fd);
       if (!named.empty()) ::unlink(named.c_str());
@@ -256,7 +259,7 @@ class RecordFile {
   /// (and, for the superuser, the owner) and the extended attributes of the
   /// old file.
   bool Prepare() {
-    if (settings_.sync && !SyncFile(fd_)) return Failed(errno, false);
+    if (settings_.sync && !SyncFile(Calls(), fd_)) return Failed(errno, false);
     ::fchmod(fd_, origin_.mode & 07777);
     if (::geteuid() == 0 && ::fchown(fd_, origin_.uid, origin_.gid) != 0) {
       // The new file keeps the superuser's ownership; nothing is lost.
@@ -272,12 +275,12 @@ class RecordFile {
     std::string name = temp_name_;
     if (name.empty()) {
       name = TempName(target_);
-      if (!LinkTemp(fd_, name)) {
+      if (!LinkTemp(Calls(), fd_, name)) {
         Failed(errno, true);
         return Abandon();
       }
     }
-    if (!RenameFile(name, target_)) {
+    if (!RenameFile(Calls(), name, target_)) {
       Failed(errno, true);
       ::unlink(name.c_str());
       temp_name_.clear();
@@ -285,7 +288,7 @@ class RecordFile {
     }
     temp_name_.clear();
     replacing_ = false;
-    if (settings_.sync && !SyncFolder(FolderOf(target_))) return Failed(errno, true);
+    if (settings_.sync && !SyncFolder(Calls(), FolderOf(target_))) return Failed(errno, true);
     return true;
   }
 
@@ -463,7 +466,7 @@ class TextRecordFile final : public RecordFile {
 
   bool FlushWrites() {
     if (wbuf_.empty()) return true;
-    if (!WriteAll(fd_, wbuf_.data(), wbuf_.size(), wstart_)) {
+    if (!WriteAll(Calls(), fd_, wbuf_.data(), wbuf_.size(), wstart_)) {
       wbuf_.clear();
       return Failed(errno, false);
     }
@@ -517,7 +520,7 @@ class DirectRecordFile final : public RecordFile {
     if (failed_) return false;
     if (!origin_.regular) {
       if (!CheckInPlace()) return false;
-      if (WriteAll(fd_, record.data(), record.size(), static_cast<off_t>(n - 1) * length_)) return true;
+      if (WriteAll(Calls(), fd_, record.data(), record.size(), static_cast<off_t>(n - 1) * length_)) return true;
       return Failed(errno, false);
     }
     if (!replacing_) {
@@ -533,9 +536,9 @@ class DirectRecordFile final : public RecordFile {
     bool ok = true;
     if (at > size_) {
       const std::string blanks(static_cast<size_t>(at - size_), ' ');
-      ok = WriteAll(fd_, blanks.data(), blanks.size(), size_);
+      ok = WriteAll(Calls(), fd_, blanks.data(), blanks.size(), size_);
     }
-    if (ok) ok = WriteAll(fd_, record.data(), record.size(), at);
+    if (ok) ok = WriteAll(Calls(), fd_, record.data(), record.size(), at);
     if (!ok) {
       Failed(errno, false);
       return Abandon();
@@ -629,7 +632,8 @@ Status UnitTable::RecoverCommit(std::string_view journal_path) const {
   place.journal_path = std::string(journal_path);
   place.journal = MapPath(journal_path, false);
   const detail::Recovery r =
-      detail::RecoverJournal(place, [this](std::string_view path) { return MapPath(path, false); }, detail::kJournalWait);
+      detail::RecoverJournal(*settings_->calls, place, [this](std::string_view path) { return MapPath(path, false); },
+                             detail::kJournalWait);
   using Outcome = detail::Recovery::Outcome;
   if (r.outcome == Outcome::kDone || r.outcome == Outcome::kBusy) return Status::Ok();
   return Status::Failed(r.message);
@@ -661,6 +665,7 @@ void CloseLiveTables() {
 
 UnitTable::UnitTable(UnitEnvironment environment)
     : environment_(std::move(environment)), settings_(std::make_unique<FileSettings>()) {
+  settings_->calls = environment_.file_calls ? environment_.file_calls.get() : &FileCalls::System();
   settings_->sync = environment_.sync;
   static const bool registered = (std::atexit(CloseLiveTables), true);
   (void)registered;
@@ -724,7 +729,8 @@ IoStatus UnitTable::Commit(Branch branch) {
   settings_->hold = false;
   detail::CommitError err;
   const auto host_of = [this](std::string_view path) { return MapPath(path, false); };
-  if (detail::RunCommit(group->files, group->place, host_of, settings_->sync, environment_.commit_step, err))
+  if (detail::RunCommit(*settings_->calls, group->files, group->place, host_of, settings_->sync,
+                        environment_.commit_step, err))
     return IoStatus::kOk;
   // A failure of the journal itself names the journal; the unit is the
   // group's first file's, whose commit it was.
@@ -1019,7 +1025,7 @@ IoStatus UnitTable::CheckReplaceable(int unit, std::string_view path, Branch bra
       return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, false));
   }
   std::string named;
-  const int fd = CreateTemp(host, named);
+  const int fd = CreateTemp(*settings_->calls, host, named);
   if (fd < 0) return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, true));
   ::close(fd);
   if (!named.empty()) ::unlink(named.c_str());

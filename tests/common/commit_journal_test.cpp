@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,6 +27,7 @@
 
 #include "common/commit_journal.h"
 #include "common/record_file.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/test_support.h"
 
 namespace common {
@@ -36,6 +38,8 @@ namespace fs = std::filesystem;
 using detail::Journal;
 using detail::JournalEntry;
 using detail::JournalText;
+using vask_test::FailingFileCalls;
+using vask_test::FaultPoint;
 using vask_test::ReadFile;
 using vask_test::WriteFile;
 
@@ -98,10 +102,7 @@ class CommitTest : public ::testing::Test {
     for (const char* name : {"notes.txt", ".notes.txt.backup.tmp", "report.doc", ".report.doc.v1.tmp"})
       WriteFile(H("C:\\victim\\" + std::string(name)), std::string("user's ") + name);
   }
-  void TearDown() override {
-    ClearFault();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::remove_all(root_); }
 
   /// Host path of a program path: "C:\a\b" is <root>/C/a/b, a relative name
   /// lies in the working folder, a host path stays as it is.
@@ -113,8 +114,9 @@ class CommitTest : public ::testing::Test {
     return (root_ / "C" / "victim" / p).string();
   }
 
-  UnitEnvironment Env(bool sync = false) const {
+  UnitEnvironment Env(bool sync = false, std::shared_ptr<FileCalls> calls = nullptr) const {
     UnitEnvironment environment;
+    environment.file_calls = std::move(calls);
     environment.map_path = [this](std::string_view path, bool) { return H(path); };
     environment.fatal = [](std::string_view, std::string_view message) { throw Fatal(std::string(message)); };
     environment.sync = sync;
@@ -220,9 +222,10 @@ class CommitFaultTest : public CommitTest, public ::testing::WithParamInterface<
 
 TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
   const CommitFault& c = GetParam();
-  UnitTable units(Env(true));
+  auto faults = std::make_shared<FailingFileCalls>();
+  UnitTable units(Env(true, faults));
   WriteGroup(units);
-  InjectFault(c.point, EIO, c.skip);
+  faults->FailAt(c.point, EIO, c.skip);
   try {
     units.Commit();
     FAIL() << "no fatal error";

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
@@ -12,6 +13,7 @@
 #include "shell/scenario_manager.h"
 #include "shell/torven.h"
 #include "tests/shell/test_support.h"
+#include "tests/support/failing_file_calls.h"
 
 namespace {
 
@@ -245,9 +247,11 @@ TEST_F(ScenarioManagerTest, AReadOnlyRegisterKeepsEveryRowAndFolder) {
 
 TEST_F(ScenarioManagerTest, AFailedCommitKeepsTheRegisterItsCountAndTheFolders) {
   Register({kOne, kTwo});
-  common::InjectFault(common::FaultPoint::kLink, ENOSPC, 3);  // SCENTMP.DAT, the journal and SCENMAN.DAT link first
-  EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n"), 1);
-  common::ClearFault();
+  auto faults = std::make_shared<vask_test::FailingFileCalls>();
+  faults->FailAt(vask_test::FaultPoint::kLink, ENOSPC, 3);  // SCENTMP.DAT, the journal and SCENMAN.DAT link first
+  EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n",
+                [&](common::UnitEnvironment& environment) { environment.file_calls = faults; }),
+            1);
   EXPECT_EQ(MessageTexts(Log()).back(), std::string("Commit failure on unit 22\nFile: ") + kScenNum +
                                             "\nReason: the disk is full");
   EXPECT_EQ(ScenManContent(), kOne.Record() + kTwo.Record());
