@@ -86,7 +86,6 @@ class Grapher {
     o.script = (dir_ / "script.txt").string();
     std::FILE* script = std::fopen(o.script.c_str(), "w");
     if (script) std::fclose(script);
-    o.exit_process = false;
     kit_ = kit::CreateKit(resources_, o);
     units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
     st_ = std::make_unique<pellix::GrapherState>(*kit_, *units_);

@@ -642,40 +642,16 @@ Status UnitTable::RecoverCommit(std::string_view journal_path) const {
 // ---------------------------------------------------------------------------
 // Unit table.
 
-namespace {
-
-// Every live unit table, so that a program ended by std::exit (the kit ends
-// the programs that way, also after a fatal message) still writes out the
-// files it has open, as the end of a program always does: a table that main
-// owns is never destroyed on that path. A commit group still open is
-// abandoned, never committed. This is no hook: it holds nothing of a
-// program, and each table is closed with its own environment.
-std::set<UnitTable*>& LiveTables() {
-  static auto* tables = new std::set<UnitTable*>;
-  return *tables;
-}
-
-void CloseLiveTables() {
-  const std::set<UnitTable*> tables = LiveTables();
-  for (UnitTable* t : tables) t->AbortCommit();
-  for (UnitTable* t : tables) t->CloseAll();
-}
-
-}  // namespace
-
 UnitTable::UnitTable(UnitEnvironment environment)
     : environment_(std::move(environment)), settings_(std::make_unique<FileSettings>()) {
   settings_->calls = environment_.file_calls ? environment_.file_calls.get() : &FileCalls::System();
   settings_->sync = environment_.sync;
-  static const bool registered = (std::atexit(CloseLiveTables), true);
-  (void)registered;
-  LiveTables().insert(this);
 }
 
-UnitTable::~UnitTable() {
-  CloseAll();
-  LiveTables().erase(this);
-}
+// The end of a program unwinds to its main, which owns the table: whatever
+// ends it, the files still open are put in place here, and a commit group
+// still open is abandoned, never committed.
+UnitTable::~UnitTable() { CloseAll(); }
 
 void UnitTable::CloseAll() {
   AbortCommit();

@@ -221,8 +221,8 @@ class UnitTable {
   bool IsConnected(int unit) const;
   /// Host path of the file connected to `unit` ("" when not connected).
   std::string HostPath(int unit) const;
-  /// Closes every unit (keeping the files), as at the end of the program.
-  /// Also done for every live table when the process exits.
+  /// Closes every unit (keeping the files), as at the end of the program:
+  /// the table's going away does it too.
   void CloseAll();
 
   /// Host path of a program path, through the environment's path mapper.

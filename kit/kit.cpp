@@ -239,8 +239,7 @@ Kit::Kit(const Resources& resources, const KitOptions& options)
     // program ends before it shows anything.
     std::fprintf(stderr, "kit: unknown VASK_KIT value \"%s\": use \"qt\" or \"headless\"\n",
                  options.backend.c_str());
-    if (!options.exit_process) throw KitExit{kUnknownBackendStatus};
-    std::exit(kUnknownBackendStatus);
+    throw KitExit{kUnknownBackendStatus};
   }
   Impl& k = *impl_;
   k.drives = options.drives;
@@ -322,8 +321,18 @@ void Kit::Exit(int status) {
   impl_->backend->BeforeExit();
   impl_->Log(LogLine("exit").Int("status", status));
   std::fflush(nullptr);
-  if (!impl_->options.exit_process) throw KitExit{status};
-  std::exit(status);
+  throw KitExit{status};
+}
+
+int ExitStatusOf(const std::function<void()>& program) {
+  return common::CatchFatalEnd([&program] {
+    try {
+      program();
+    } catch (const KitExit& end) {
+      return end.status;
+    }
+    return 0;
+  });
 }
 
 // --- child windows ----------------------------------------------------------

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,21 +145,31 @@ struct KitOptions {
   std::string drives;           // VASK_DRIVES: folder holding the drive folders
   std::string clock;            // VASK_KIT_CLOCK: "YYYY-MM-DD hh:mm:ss" fixed time, "" real time
   std::string working_dir;      // start working directory ("" the process's)
-  bool exit_process = true;     // Exit() ends the process (false: throws KitExit, for tests)
 };
 
 /// The settings from VASK_KIT, VASK_KIT_SCRIPT, VASK_KIT_LOG, VASK_DRIVES and
 /// VASK_KIT_CLOCK (VASK_DRIVES defaults to $HOME/.local/share/vask/drives).
 KitOptions KitOptionsFromEnvironment();
 
-/// Thrown by Exit() instead of ending the process when exit_process is false.
+/// How a program ends: Exit() throws it, and it unwinds to the program's
+/// main, which returns the status (see ExitStatusOf). On the way every
+/// object the program owns goes as at any end: a unit table puts its files
+/// in place.
 struct KitExit {
   int status = 0;
 };
 
 /// Exit status of a program whose VASK_KIT names no backend (the kit ends it
-/// before any window, or throws KitExit with it when exit_process is false).
+/// before any window).
 inline constexpr int kUnknownBackendStatus = 2;
+/// Exit status of a headless program whose script has no step left when it
+/// waits for an event, so that a hung test fails at once.
+inline constexpr int kScriptExhaustedStatus = 3;
+
+/// Runs a program's work and returns its exit status: the status of the
+/// Exit that ended it, kFatalExitStatus when a fatal file condition whose
+/// handler returned ended it, 0 when the work returned.
+int ExitStatusOf(const std::function<void()>& program);
 
 // ---------------------------------------------------------------------------
 
@@ -184,7 +195,8 @@ class Kit {
   void WindowOpen(const WindowSpec& spec);
   /// Closes the root window and every dialog; the kit ends.
   void windowclose();
-  /// Ends the program with `status` (logs "exit"); never returns.
+  /// Ends the program with `status` (logs "exit"): throws KitExit, which
+  /// unwinds to the program's main.
   [[noreturn]] void Exit(int status);
 
   // --- child windows and the text viewer

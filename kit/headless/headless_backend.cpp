@@ -101,10 +101,9 @@ class HeadlessBackend final : public Backend {
       }
     }
     kit_.Log(LogLine("script-exhausted"));
-    kit_.Log(LogLine("exit").Int("status", 3));
+    kit_.Log(LogLine("exit").Int("status", kScriptExhaustedStatus));
     std::fflush(nullptr);
-    if (!kit_.options.exit_process) throw KitExit{3};
-    std::exit(3);
+    throw KitExit{kScriptExhaustedStatus};
   }
 
   int MessageBox(int buttons, int, int default_button, std::string_view,

@@ -112,7 +112,6 @@ kit::Kit& HeadlessKit(const kit::Resources& resources) {
     options.backend = "headless";
     options.drives = Drives::Get().root();
     options.working_dir = Drives::Get().root();
-    options.exit_process = false;
     slot = kit::CreateKit(resources, options);
   }
   return *slot;

@@ -40,7 +40,6 @@ inline KitOptions HeadlessOptions(const TempDir& dir, const std::string& script)
   o.script = dir / "script.txt";
   WriteFile(o.script, script);
   o.log = dir / "log.jsonl";
-  o.exit_process = false;
   return o;
 }
 

@@ -60,7 +60,6 @@ class Installation {
     options.log = log_.string();
     options.drives = root_.string();
     options.working_dir = root_.string();
-    options.exit_process = false;
     const kit::Resources resources = PellixResources();
     std::unique_ptr<kit::Kit> kit = kit::CreateKit(resources, options);
     common::UnitTable units(kit->RecordEnvironment());

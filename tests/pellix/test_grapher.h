@@ -57,7 +57,6 @@ class TestGrapher {
   void Make(kit::KitOptions options, std::optional<common::UnitEnvironment> environment) {
     static const kit::Resources resources = PellixResources();
     options.backend = "headless";
-    options.exit_process = false;
     kit_ = kit::CreateKit(resources, options);
     units_ = std::make_unique<common::UnitTable>(environment ? std::move(*environment) : kit_->RecordEnvironment());
     state_ = std::make_unique<GrapherState>(*kit_, *units_);

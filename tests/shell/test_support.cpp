@@ -354,7 +354,6 @@ InProcessShell::InProcessShell(const InstallTree& tree, std::string_view script,
   options.log = log_path_.string();
   options.drives = tree.root().string();
   options.working_dir = tree.Scratch("").string();
-  options.exit_process = false;
   kit_ = kit::CreateKit(shell::ShellResources(), options);
   common::UnitEnvironment environment = kit_->RecordEnvironment();
   if (adjust) adjust(environment);
