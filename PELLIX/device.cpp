@@ -8,25 +8,27 @@
 namespace pellix {
 
 std::string MetafileStartName(std::string_view projdir) {
-  std::string_view dir = common::Trimmed(projdir);
-  if (dir.size() > 99) dir = dir.substr(0, 99);
-  std::string name(dir);
-  if (name.size() < 99) name += '\\';
-  return common::BlankPadded(name, 99);
+  std::string name(common::Trimmed(projdir));
+  name += '\\';
+  return common::BlankPadded(name, kPathRoom);
 }
 
 void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_title) {
   if (st.intc.idevice == 2) {
     gr.igrhardcopyselect(1, kit::kDriverPrinter);
     gr.IGrHardCopy(" ");
-  } else if (st.intc.idevice == 3) {
+    return;
+  }
+  if (st.intc.idevice == 3) {
     st.metafile = MetafileStartName(st.projdir);
     st.kit.WSelectFile(kMetafileFilter, kMetafileDialogOptions, st.metafile, save_title);
     if (st.kit.winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) {
       gr.igrhardcopyselect(1, kit::kDriverMetafile);
       gr.IGrHardCopy(st.metafile);
+      return;
     }
   }
+  gr.NewScreenPage();
 }
 
 void DeviceFinish(const GrapherState& st, kit::Graphics& gr) {

@@ -21,13 +21,19 @@ inline constexpr std::string_view kMetafileFilter = "Windows Metafile |*.WMF|";
 /// Save form of the file dialog that adds the filter's extension.
 inline constexpr int kMetafileDialogOptions = 33;
 
+/// Room of a path handed back by a file dialog: every path the system can
+/// open fits, so the name chosen is never cut.
+inline constexpr size_t kPathRoom = 4096;
+
 /// The name the save dialog starts from: the project directory without its
-/// trailing blanks (at most 99 characters), "\" when there is room, blanks
-/// to 99 characters; so the dialog opens in the project folder with no name.
+/// trailing blanks and "\", blank-padded to kPathRoom; so the dialog opens
+/// in the project folder with no name, and the chosen name comes back whole.
 std::string MetafileStartName(std::string_view projdir);
 
 /// Starts the job that idevice names: 2 the default printer, 3 a metafile
-/// after the save dialog titled `save_title` (cancelled: the screen).
+/// after the save dialog titled `save_title`. Otherwise (the screen, or the
+/// dialog cancelled) the view starts on a blank window, as a job's page
+/// starts blank, so nothing of the view before stays.
 void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_title);
 /// Finishes the printer or metafile job (a finish without a job does nothing).
 void DeviceFinish(const GrapherState& st, kit::Graphics& gr);

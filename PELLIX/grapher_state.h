@@ -111,8 +111,8 @@ struct GrapherState {
 
   // --- flnm: paths and result-file names ------------------------------------
   std::string projdir = std::string(255, ' ');   ///< project directory (120 chars read)
-  std::string scnpath = std::string(99, ' ');    ///< scenario file the loader reads next
-  std::string metafile = std::string(99, ' ');   ///< name of the last metafile export
+  std::string scnpath;   ///< scenario file the loader reads next, the whole path
+  std::string metafile;  ///< name of the last metafile export, whole (blank-padded)
   TextArray<10, 12> resfile;  ///< 1-3 concentration, 4-6 mass balance, 7 hydrology, 8-10 unused
 
   // --- intc: view state -----------------------------------------------------
@@ -149,10 +149,10 @@ struct GrapherState {
 
   // --- PELLIX: lists and flags ----------------------------------------------
   std::array<int, 4> scenflags{};  ///< R1..R4 selected (1) or not, from MASTER.WQX
-  TextArray<9, 12> scnlist;        ///< scenario files of the project directory
-  int nscn = 0;                    ///< names in scnlist
-  TextArray<9, 80> tablist;        ///< summary table files (*.TAB)
-  int ntab = 0;                    ///< names in tablist
+  std::array<std::string, 9> scnlist;  ///< scenario files of the project directory, names whole
+  int nscn = 0;                        ///< names in scnlist
+  std::array<std::string, 9> tablist;  ///< summary table files (*.TAB), names whole
+  int ntab = 0;                        ///< names in tablist
   std::string tabfile;  ///< table file chosen in DOS-Tables, the whole path as chosen
 
   LoaderStore loader;  ///< the loader's annual values

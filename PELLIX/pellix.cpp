@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PELLIX/device.h"
 #include "PELLIX/readin.h"
 #include "PELLIX/resources.h"
 #include "PELLIX/views.h"
@@ -10,7 +11,9 @@
 #include "common/install_layouts.h"
 #include "common/master_wqx_layout.h"
 #include "common/record_format.h"
+#include "common/record_file.h"
 #include "common/record_items.h"
+#include "kit/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {
@@ -28,10 +31,18 @@ constexpr int kTableViewUnit = 88;
 /// Root-window option value of the grapher.
 constexpr int kRootWindowOptions = 39;
 
-/// A chosen summary table path is kept whole, whatever its length.
-constexpr size_t kChosenPathCapacity = 4096;
+/// Captions of the grapher's message boxes: a missing precondition, and a
+/// file, printer or program that failed.
+constexpr std::string_view kWarning = "Warning";
+constexpr std::string_view kError = "Error";
 
 bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projdir, "Unset") == 0; }
+
+void Message(GrapherState& st, std::string_view title, const std::string& text) {
+  st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
+}
+
+std::string ProjectDir(const GrapherState& st) { return std::string(common::Trimmed(st.projdir)); }
 
 void ReadNoxtIni(GrapherState& st) {
   const RecordFormat& drive = common::LayoutsOf<common::NoxtIniLayouts>().drive;
@@ -59,13 +70,21 @@ void ReadCurdirIni(GrapherState& st) {
   st.units.Close(kCurdirUnit);
 }
 
-/// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6.
+/// Reads the scenario flags R1..R4 from columns 18 to 21 of record 6. A
+/// project directory without MASTER.WQX holds no project: the user is told
+/// and the program ends, with no file made there.
 void ReadScenarioFlags(GrapherState& st) {
-  std::string path(common::Trimmed(st.projdir));
-  path += "\\MASTER.WQX";
-  if (path.size() > 255) path.resize(255);
+  const std::string path = ProjectPath(st.projdir, "MASTER.WQX");
   st.kit.idebug(path);
-  st.units.Open(kMasterUnit, path, common::OpenMode::kOpenOrCreate);
+  int size = -1;
+  st.kit.iosfileinfo(path, size);
+  if (size < 0) {
+    Message(st, kWarning,
+            "The project directory " + ProjectDir(st) +
+                " holds no project parameter file MASTER.WQX. K5M will close.");
+    st.kit.Exit(common::kFatalExitStatus);
+  }
+  st.units.Open(kMasterUnit, path, common::OpenMode::kMustExist);
   st.units.Read(kMasterUnit, common::LayoutsOf<common::MasterWqxLayouts>().scenario_flags,
                  InList().Section(st.scenflags.data(), 4));
   st.units.Close(kMasterUnit);
@@ -78,11 +97,11 @@ void TrimScenarioMenu(GrapherState& st) {
 }
 
 void ListScenarioFiles(GrapherState& st) {
-  std::vector<std::string> names(9, std::string(12, ' '));
-  int n = 9;
+  std::vector<std::string> names(st.scnlist.size());  // empty: each name comes back whole
+  int n = static_cast<int>(names.size());
   st.kit.iosdirlist(st.projdir, "*.scn", names, n);
   st.nscn = n;
-  for (int i = 1; i <= n && i <= 9; ++i) common::AssignBlankPadded(st.scnlist(i), names[i - 1]);
+  for (int i = 0; i < n; ++i) st.scnlist[static_cast<size_t>(i)] = names[static_cast<size_t>(i)];
 }
 
 /// Radio buttons of the compounds the first scenario does not have are disabled.
@@ -107,7 +126,8 @@ void SetRadioStates(GrapherState& st) {
   }
 }
 
-/// Draws on the printer (2) or into a metafile (3), then back to the screen.
+/// Draws the current view on the printer (2), into a metafile (3) or on
+/// the screen (1); idevice is 1 again afterwards.
 void DrawOnDevice(GrapherState& st, int device) {
   st.intc.idevice = device;
   prnexp(st);
@@ -127,7 +147,7 @@ void DrawTable(GrapherState& st, void (*view)(GrapherState&, int)) {
 
 void HandleMenu(GrapherState& st, int id) {
   switch (id) {
-    case kExportCommand: DrawOnDevice(st, 3); break;
+    case kExportCommand: RunJob(st, 3); break;
     case kSelectedYearTableCommand:
     case kMassBalanceTableCommand: DrawTable(st, ms20_1); break;
     case kChemicalCommand:
@@ -138,7 +158,7 @@ void HandleMenu(GrapherState& st, int id) {
     case kHydrologyTableCommand: DrawTable(st, hy20_1); break;
     case kMassBalanceGraphCommand: pgms1(st); break;
     case kHydrologyGraphCommand: pghyd2(st); break;
-    case kPrintCommand: DrawOnDevice(st, 2); break;
+    case kPrintCommand: RunJob(st, 2); break;
     case kDosTablesCommand: DosTables(st); break;
     case kScenarioR1Command: ChooseScenario(st, "R1"); break;
     case kScenarioR2Command: ChooseScenario(st, "R2"); break;
@@ -164,17 +184,32 @@ void HandlePushButton(GrapherState& st, int button) {
 
 }  // namespace
 
-std::string ProjectPath(std::string_view projdir, std::string_view name, size_t width) {
-  std::string path(common::Trimmed(projdir).substr(0, width));
-  if (path.size() < width) path += '\\';
+std::string ProjectPath(std::string_view projdir, std::string_view name) {
+  std::string path(common::Trimmed(projdir));
+  path += '\\';
   path += common::Trimmed(name);
-  return common::BlankPadded(path, width);
+  return path;
+}
+
+void RunJob(GrapherState& st, int device) {
+  kit::Graphics& gr = Gr(st);
+  gr.ClearError();
+  DrawOnDevice(st, device);
+  const std::string reason = gr.error_text();
+  if (gr.error() == kit::GraphicsError::kNoPrinter) {
+    Message(st, kWarning, "The page could not be printed: " + reason + ".");
+  } else if (gr.error() == kit::GraphicsError::kHardcopy) {
+    Message(st, kError,
+            device == 2 ? "The page could not be printed: " + reason + "."
+                        : "The metafile " + std::string(common::Trimmed(st.metafile)) +
+                              " could not be written: " + reason + ".");
+  }
 }
 
 bool LoadScenario(GrapherState& st) {
   const common::Status status = readin(st);
   if (!status.ok()) {
-    st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, status.message(), "Error");
+    Message(st, kError, status.message());
   }
   return status.ok();
 }
@@ -204,11 +239,14 @@ bool StartUp(GrapherState& st) {
 
   ListScenarioFiles(st);
   if (st.nscn < 1) {
+    Message(st, kWarning,
+            "The project directory " + ProjectDir(st) +
+                " holds no simulation results yet: it has no scenario file (*.scn). K5M will close.");
     k.windowclose();
     return false;
   }
   for (int i = 1; i <= st.nscn; ++i) {
-    st.scnpath = ProjectPath(st.projdir, st.scnlist(i), 99);
+    st.scnpath = ProjectPath(st.projdir, st.scnlist[static_cast<size_t>(i - 1)]);
     if (i == 1) {
       LoadScenario(st);
       prnexp(st);
@@ -282,46 +320,72 @@ void putget(GrapherState& st, int k) {
 }
 
 void ChooseScenario(GrapherState& st, std::string_view code) {
-  for (int i = 1; i <= st.nscn; ++i) {
-    if (st.scnlist(i).compare(0, 2, code) == 0) {
-      st.scnpath = ProjectPath(st.projdir, st.scnlist(i), 99);
+  bool found = false;
+  for (int i = 0; i < st.nscn; ++i) {
+    const std::string& name = st.scnlist[static_cast<size_t>(i)];
+    if (name.compare(0, 2, code) == 0) {
+      st.scnpath = ProjectPath(st.projdir, name);
+      found = true;
     }
+  }
+  // Loading another scenario's file instead would show its results under
+  // the name chosen.
+  if (!found) {
+    Message(st, kWarning,
+            "Scenario " + std::string(code) + " has no results in the project directory " +
+                ProjectDir(st) + ": no scenario file there begins with " + std::string(code) +
+                ". The scenario shown stays loaded.");
+    return;
   }
   if (LoadScenario(st)) prnexp(st);
 }
 
 void DosTables(GrapherState& st) {
   kit::Kit& k = st.kit;
-  std::vector<std::string> names(9, std::string(80, ' '));
-  int n = 9;
+  std::vector<std::string> names(st.tablist.size());  // empty: each name comes back whole
+  int n = static_cast<int>(names.size());
   k.iosdirlist(st.projdir, "*.TAB", names, n);
   st.ntab = n;
-  for (int i = 1; i <= n && i <= 9; ++i) common::AssignBlankPadded(st.tablist(i), names[i - 1]);
+  for (int i = 0; i < n; ++i) st.tablist[static_cast<size_t>(i)] = names[static_cast<size_t>(i)];
 
-  std::string chosen = ProjectPath(st.projdir, st.tablist(1), kChosenPathCapacity);
+  std::string chosen = common::BlankPadded(ProjectPath(st.projdir, st.tablist[0]), kPathRoom);
   if (n == 0) return;
   k.WSelectFile("Summary Tables |*.TAB|", 0, chosen, "DOS Tables");
   if (k.winfodialog(kit::kExitButtonCommon) != kit::kCommonOk) return;
   const std::string path(common::Trimmed(chosen));
-  st.tabfile = path;
 
-  // The file stays open (shared) while the viewer shows it; a name typed in
-  // the dialog that does not exist is created empty.
-  st.units.Open(kTableViewUnit, path, common::OpenMode::kOpenOrCreate);
+  // The file stays open (shared) while the viewer shows it. A name typed in
+  // the dialog that does not exist is not made: the viewer would show an
+  // empty file the user never had.
+  if (st.units.Open(kTableViewUnit, path, common::OpenMode::kMustExist, common::Branch::kError) !=
+      common::IoStatus::kOk) {
+    const std::string& reason = st.units.last_reason();
+    Message(st, kError,
+            st.units.last_condition() == common::Condition::kFileNotFound
+                ? "The summary table file " + path + " was not found."
+                : "The summary table file " + path + " cannot be opened" +
+                      (reason.empty() ? std::string() : ": " + reason) + ".");
+    return;
+  }
+  st.tabfile = path;
 
   // The chosen path is the viewer's one argument, passed whole: it may hold
   // blanks and may be longer than any command-line field. The command line
   // has no way to carry a double quote inside a quoted argument; a name that
   // holds one would reach the viewer as other arguments, so it is refused.
   if (path.find('"') != std::string::npos) {
-    k.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
-                  "The viewer cannot be started on " + path +
-                      ": a file name with a double quote cannot be passed to it.",
-                  "Error");
+    Message(st, kError,
+            "The viewer cannot be started on " + path +
+                ": a file name with a double quote cannot be passed to it.");
     return;
   }
   const std::string viewer = st.cdrv + "\\TORVEN\\K5M\\WRITE.EXE";
+  k.ClearError();
   k.IOsCommand(viewer + " \"" + path + "\"");
+  if (k.LastError().code != 0) {
+    Message(st, kError,
+            "The text viewer " + viewer + " cannot be started: " + k.LastError().text + ".");
+  }
 }
 
 }  // namespace pellix

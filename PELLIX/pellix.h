@@ -32,16 +32,24 @@ void putget(GrapherState& st, int k);
 
 /// Scenario menu: the last listed scenario file whose name begins with
 /// `code` (exact, case-sensitive) becomes scnpath; then it is loaded and
-/// the current view redrawn.
+/// the current view redrawn. When no listed file begins with `code` the
+/// scenario has no results: the user is told, and the data loaded and the
+/// view shown stay as they are.
 void ChooseScenario(GrapherState& st, std::string_view code);
 
 /// DOS-Tables: lets the user pick a summary table file and opens it in the
-/// outside text viewer.
+/// outside text viewer. A file that does not exist, and a viewer that cannot
+/// be started, are reported in a message box.
 void DosTables(GrapherState& st);
 
-/// The project directory without trailing blanks, "\" when there is room,
-/// and `name`, all cut at `width` characters (blank-padded to `width`).
-std::string ProjectPath(std::string_view projdir, std::string_view name, size_t width);
+/// Print (device 2) or Export (device 3) of the current view. A page that
+/// was not printed or written is reported in a message box naming the
+/// printer or the file and the reason; the window keeps its view.
+void RunJob(GrapherState& st, int device);
+
+/// The project directory without trailing blanks, "\" and `name` without
+/// trailing blanks: the whole path, never cut.
+std::string ProjectPath(std::string_view projdir, std::string_view name);
 
 /// Loads scnpath; a refused scenario is reported in a message box.
 bool LoadScenario(GrapherState& st);

@@ -198,11 +198,11 @@ PeriodTable PrepareHy20_1(GrapherState& st, int iperiod) {
 
 namespace {
 
-/// Area clear and text settings that every table page begins with; they act
-/// on the window even when the page then goes to the printer or a file.
-void ClearTablePage(kit::Graphics& gr) {
+/// Area and text settings that every table page begins with. The window is
+/// made blank by the device step only when the page goes there: during a
+/// printer or metafile job it keeps the view it shows.
+void TablePageSettings(kit::Graphics& gr) {
   gr.IGrArea(0, 0, 1, 1);
-  gr.igrareaclear();
   gr.igrcharfont(kit::kSansFont);
   gr.igrcharspacing("P");
   gr.igrcharjustify("C");
@@ -227,7 +227,7 @@ void VersionLine(const GrapherState& st, kit::Graphics& gr) {
 }  // namespace
 
 void DrawPeriodTable(GrapherState& st, kit::Graphics& gr, const PeriodTable& t) {
-  ClearTablePage(gr);
+  TablePageSettings(gr);
   DeviceStart(st, gr, kSaveTable);
   if (t.size_before_title) gr.igrcharsize(1, 1);
   if (t.title) gr.igrcharout(0.5f, 0.93f, *t.title);
@@ -320,7 +320,7 @@ PercentilePage PrepareC70(const GrapherState& st) {
 }
 
 void DrawC70(GrapherState& st, kit::Graphics& gr, const PercentilePage& p) {
-  ClearTablePage(gr);
+  TablePageSettings(gr);
   DeviceStart(st, gr, kSaveTable);
   if (p.title) {
     gr.igrcharout(0.5f, 0.97f, *p.title);

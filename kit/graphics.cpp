@@ -141,6 +141,10 @@ void Graphics::SetPageSink(PageSink* sink) { s_->sink = sink; }
 const DisplayList& Graphics::screen() const { return s_->screen; }
 const DisplayList& Graphics::job_page() const { return s_->job; }
 bool Graphics::job_open() const { return s_->job_open; }
+void Graphics::NewScreenPage() {
+  s_->screen.clear();
+  if (s_->sink) s_->sink->ScreenChanged();
+}
 GraphicsError Graphics::error() const { return s_->error; }
 const std::string& Graphics::error_text() const { return s_->error_text; }
 void Graphics::ClearError() {
@@ -284,11 +288,12 @@ void Graphics::IGrHardCopy(std::string_view name) {
     s_->job_open = false;
     DisplayList page = std::exchange(s_->job, {});
     if (s_->sink) {
-      if (s_->job_driver == kDriverMetafile) {
-        s_->sink->WriteMetafile(s_->job_file, page);
-      } else {
-        s_->sink->PrintPage(page);
-      }
+      const bool metafile = s_->job_driver == kDriverMetafile;
+      const common::Status done =
+          metafile ? s_->sink->WriteMetafile(s_->job_file, page) : s_->sink->PrintPage(page);
+      if (!done.ok())
+        s_->Fail(!metafile && done.refused() ? GraphicsError::kNoPrinter : GraphicsError::kHardcopy,
+                 done.message());
     }
   }
   if (finish) return;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
 #include "kit/display_list.h"
 
 namespace kit {
@@ -68,10 +69,15 @@ class PageSink {
   /// The screen list changed; repaint from Graphics::screen() when convenient.
   virtual void ScreenChanged() = 0;
   /// A finished printer job (driver 10): one page for the default printer.
-  virtual void PrintPage(const DisplayList& page) = 0;
+  /// Not done: refused when there is no default printer, failed when the
+  /// printer does not take the job; the message is the reason in plain
+  /// words and names the printer.
+  virtual common::Status PrintPage(const DisplayList& page) = 0;
   /// A finished metafile job (driver 11): `file_name` as the program passed
-  /// it (trailing blanks removed, not yet mapped onto the host).
-  virtual void WriteMetafile(std::string_view file_name, const DisplayList& page) = 0;
+  /// it (trailing blanks removed, not yet mapped onto the host). Not done:
+  /// failed, the message the reason in plain words ("the folder does not
+  /// exist"); no file is left behind.
+  virtual common::Status WriteMetafile(std::string_view file_name, const DisplayList& page) = 0;
   /// A failure inside the graphics layer, already recorded in its error state.
   virtual void ReportError(std::string_view /*text*/) {}
 };
@@ -84,6 +90,7 @@ enum class GraphicsError : int {
   kNoGraph = 3,        // a data operation without a started graph
   kBadFormat = 4,      // an edit format that does not parse
   kHardcopy = 5,       // a hardcopy job could not be started or finished
+  kNoPrinter = 6,      // a printer job found no default printer to go to
 };
 
 /// The drawing state and the presentation-graphics engine of one program.
@@ -104,7 +111,14 @@ class Graphics {
   /// True between the start and the finish of a hardcopy job.
   bool job_open() const;
 
-  /// Last error of the graphics layer (kNone when all went well) and its text.
+  /// Starts the window's drawing afresh, as a printer or metafile job starts
+  /// on a blank page: nothing drawn on the window before stays. The drawing
+  /// settings (area, colour, character set, plot set-up) are kept.
+  void NewScreenPage();
+
+  /// Last error of the graphics layer (kNone when all went well) and its
+  /// text; for a job that was not printed or written (kNoPrinter,
+  /// kHardcopy) the text is the reason in plain words.
   GraphicsError error() const;
   const std::string& error_text() const;
   void ClearError();

@@ -14,6 +14,7 @@
 
 extern char** environ;
 
+#include "common/record_file.h"
 #include "kit/paths.h"
 
 namespace kit::os {
@@ -22,6 +23,25 @@ namespace fs = std::filesystem;
 
 namespace {
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+/// Plain words for a failed call that makes a new file at `path` (`folder`:
+/// the call was on the folder that holds it).
+std::string WriteReason(int error, const std::string& path, bool folder) {
+  if (error == ENOENT || error == ENOTDIR) return "the folder does not exist";
+  return common::FailureReason(error, path, folder);
+}
+
+/// Plain words for a program that could not be started.
+std::string StartReason(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return "the program does not exist";
+    case EACCES:
+    case EPERM: return "the program may not be run";
+    case ENOEXEC: return "the file is not a program that can be run";
+    default: return common::FailureReason(error, {}, false);
+  }
+}
 }  // namespace
 
 bool ListEntries(const std::string& folder, std::string_view filter, bool folders,
@@ -58,6 +78,35 @@ common::Status CopyFile(const std::string& from, const std::string& to) {
   if (fs::exists(target, ec) && fs::equivalent(from, target, ec)) return common::Status::Ok();
   fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
   if (ec) return common::Status::Failed(ec.message() + ": " + target.string());
+  return common::Status::Ok();
+}
+
+common::Status ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return common::Status::Failed(common::FailureReason(EISDIR, path, false));
+    // A read-only file stays as it is, also for the superuser, whom the
+    // permission bits would not stop.
+    if ((st.st_mode & 0222) == 0) return common::Status::Failed("the file is read-only");
+  }
+  const std::string temp = path + ".part";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return common::Status::Failed(WriteReason(errno, temp, true));
+  int error = 0;
+  for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      error = errno;
+    }
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return common::Status::Failed(WriteReason(error, path, false));
+  }
   return common::Status::Ok();
 }
 
@@ -187,9 +236,10 @@ common::Status SpawnDetached(const std::vector<std::string>& argv, const std::st
   } while (n < 0 && errno == EINTR);
   ::close(fds[0]);
   if (n == static_cast<ssize_t>(sizeof code)) {
-    return common::Status::Failed(
-        std::string(code[0] == 1 ? "working directory " + cwd + ": " : argv[0] + ": ") +
-        std::strerror(code[1]));
+    if (code[0] == 1)
+      return common::Status::Failed("the working directory " + cwd + " cannot be entered: " +
+                                    common::FailureReason(code[1], cwd, false));
+    return common::Status::Failed(StartReason(code[1]));
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return common::Status::Failed("fork failed");
   return common::Status::Ok();

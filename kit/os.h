@@ -3,6 +3,8 @@
 // Windows-form paths before it calls these.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,14 @@ common::Status MakeFolder(const std::string& path);
 /// system's reason it was not removed.
 common::Status RemoveFolder(const std::string& path);
 
+/// Writes `bytes` as the whole content of the host file `path`: written
+/// beside it and renamed over it, so a failure leaves the old file (or
+/// none) as it was and no part of the new one. A file without write
+/// permission is never replaced. A failure gives the reason in plain words:
+/// "the folder does not exist", "the folder is read-only", "the file is
+/// read-only", "the disk is full", "a folder of that name is in the way", ...
+common::Status ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
 /// Splits a command line into words at runs of blanks; a double-quoted part
 /// belongs to its word whole, blanks included (the quotes are dropped).
 std::vector<std::string> SplitCommandLine(std::string_view command);
@@ -48,7 +58,8 @@ std::vector<std::string> SplitCommandLine(std::string_view command);
 /// Starts `argv` in `cwd` without waiting and without a shell; the process
 /// is detached (a double fork), so no zombie is left. A failure gives the
 /// reason when the program could not be started (an empty command line, a
-/// working directory or program that is missing or not executable).
+/// working directory or program that is missing or not executable), in
+/// plain words ("the program does not exist").
 common::Status SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd);
 
 }  // namespace kit::os

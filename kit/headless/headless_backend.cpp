@@ -66,6 +66,9 @@ class HeadlessBackend final : public Backend {
         case Step::Kind::kSet:
           ApplySet(s);
           continue;
+        case Step::Kind::kPrinter:
+          printer_ = s.text;
+          continue;
         case Step::Kind::kPush:
           e.type = kPushButton;
           e.info[0] = s.numbers[0];
@@ -135,16 +138,18 @@ class HeadlessBackend final : public Backend {
 
   // PageSink
   void ScreenChanged() override { screen_dirty_ = true; }
-  void PrintPage(const DisplayList& page) override {
-    kit_.Log(LogLine("page").Str("device", "printer").Str("file", "")
+  common::Status PrintPage(const DisplayList& page) override {
+    kit_.Log(LogLine("page").Str("device", "printer").Str("file", "").Bool("ok", !printer_.empty())
                  .Raw("list", DisplayListToJson(page)));
+    if (printer_.empty()) return common::Status::Refused("there is no default printer");
+    return common::Status::Ok();
   }
-  void WriteMetafile(std::string_view file_name, const DisplayList& page) override {
+  common::Status WriteMetafile(std::string_view file_name, const DisplayList& page) override {
     const std::string host = kit_.Map(file_name);
     const common::Status written = WriteEnhancedMetafile(host, page);
     kit_.Log(LogLine("page").Str("device", "metafile").Str("file", file_name).Str("host", host)
                  .Bool("ok", written.ok()).Raw("list", DisplayListToJson(page)));
-    if (!written.ok()) kit_.Fail("IGrHardCopy", written.message());
+    return written;
   }
   void ReportError(std::string_view text) override { kit_.Fail("graphics", text); }
 
@@ -251,6 +256,8 @@ class HeadlessBackend final : public Backend {
   size_t next_ = 0;
   std::deque<Step> answers_;
   bool screen_dirty_ = false;
+  // The default printer; none (empty) after the step "printer none".
+  std::string printer_ = "headless printer";
 };
 
 }  // namespace

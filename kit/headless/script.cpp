@@ -168,12 +168,24 @@ void ParseAnswer(const Words& words, Step& s) {
   }
 }
 
+// printer "NAME", printer none: the default printer of the jobs that follow
+void ParsePrinter(const Words& words, Step& s) {
+  const std::vector<std::string>& w = words.w;
+  s.kind = Step::Kind::kPrinter;
+  if (w.size() == 2 && words.quoted == 1 && !w[1].empty()) {
+    s.has_text = true;
+    s.text = w[1];
+  } else if (!(w.size() == 2 && words.quoted < 0 && w[1] == "none")) {
+    Refuse(s, "printer \"NAME\" or printer none");
+  }
+}
+
 using StepParser = void (*)(const Words& words, Step& s);
 
 constexpr std::pair<std::string_view, StepParser> kParsers[] = {
     {"push", ParsePush},     {"change", ParseChange}, {"set", ParseSet},
     {"menu", ParseMenu},     {"expose", ParseRedraw}, {"resize", ParseRedraw},
-    {"close", ParseClose},   {"answer", ParseAnswer},
+    {"close", ParseClose},   {"answer", ParseAnswer}, {"printer", ParsePrinter},
 };
 
 }  // namespace

@@ -9,13 +9,13 @@
 namespace kit::headless {
 
 struct Step {
-  enum class Kind { kPush, kChange, kSet, kMenu, kExpose, kResize, kClose, kAnswer, kBad };
+  enum class Kind { kPush, kChange, kSet, kMenu, kExpose, kResize, kClose, kAnswer, kPrinter, kBad };
   Kind kind = Kind::kBad;
   int line = 0;                 // line number in the script
   std::string source;           // the line as written (comment removed)
   std::vector<int> numbers;     // push D B; change D F [ROW COL]; set D F [ROW COL]; menu ID; close [W]
-  bool has_text = false;        // set ... "TEXT" / answer ok "PATH"
-  std::string text;             // the quoted text, or the answer word
+  bool has_text = false;        // set ... "TEXT" / answer ok "PATH" / printer "NAME"
+  std::string text;             // the quoted text, or the answer word (printer none: empty)
   int value = 0;                // set ... INTEGER
   bool answer_ok = false;       // answer ok / yes
   bool answer_message = false;  // answer message ...

@@ -5,12 +5,11 @@
 #include "kit/metafile/emf_writer.h"
 
 #include "kit/graphics_text.h"
+#include "kit/os.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace kit {
 
@@ -442,26 +441,7 @@ std::vector<std::uint8_t> EncodeEnhancedMetafile(const DisplayList& page) {
 }
 
 common::Status WriteEnhancedMetafile(const std::string& path, const DisplayList& page) {
-  std::vector<std::uint8_t> bytes = EncodeEnhancedMetafile(page);
-  const std::string failure = "cannot write metafile " + path;
-  // Written beside the target and renamed over it, so a failed write leaves
-  // no half page under the chosen name.
-  std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return common::Status::Failed(failure);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return common::Status::Failed(failure);
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return common::Status::Failed(failure);
-  }
-  return common::Status::Ok();
+  return os::ReplaceFile(path, EncodeEnhancedMetafile(page));
 }
 
 }  // namespace kit

@@ -21,8 +21,8 @@ inline constexpr int kMetafileHeightHmm = 19000;  // 190 mm
 /// frame size above; texts become real text records.
 std::vector<std::uint8_t> EncodeEnhancedMetafile(const DisplayList& page);
 
-/// Writes the metafile of `page` to the host file `path`. A failure, with a
-/// short message naming the file, when the file cannot be written.
+/// Writes the metafile of `page` to the host file `path`, whole or not at
+/// all (os::ReplaceFile). A failure gives the reason in plain words.
 common::Status WriteEnhancedMetafile(const std::string& path, const DisplayList& page);
 
 }  // namespace kit

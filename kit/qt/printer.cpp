@@ -17,20 +17,21 @@ std::string DefaultPrinterName() {
 
 common::Status PrintDisplayList(const DisplayList& page) {
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return common::Status::Failed("no default printer");
+  if (info.isNull()) return common::Status::Refused("there is no default printer");
   QPrinter printer(info, QPrinter::HighResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(QStringLiteral("VASK page"));
   QPainter painter;
   if (!painter.begin(&printer))
-    return common::Status::Failed("cannot start a job on printer " +
-                                  info.printerName().toStdString());
+    return common::Status::Failed("the printer " + info.printerName().toStdString() +
+                                  " did not take the job");
   // The page fills the printable area, laid out in fractions as on screen.
   QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
   area.moveTo(0, 0);
   PaintDisplayList(painter, page, area);
   if (!painter.end())
-    return common::Status::Failed("printer job on " + info.printerName().toStdString() + " failed");
+    return common::Status::Failed("the job on the printer " + info.printerName().toStdString() +
+                                  " failed");
   return common::Status::Ok();
 }
 

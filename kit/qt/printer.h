@@ -13,8 +13,9 @@ namespace kit::qt {
 std::string DefaultPrinterName();
 
 /// Prints `page` as one page on the default printer (landscape, the page
-/// filling the printable area). A failure, with a short message, when there
-/// is no default printer or the job cannot be started or finished.
+/// filling the printable area). Refused when there is no default printer,
+/// failed when the job cannot be started or finished; the message is the
+/// reason in plain words, naming the printer.
 common::Status PrintDisplayList(const DisplayList& page);
 
 }  // namespace kit::qt

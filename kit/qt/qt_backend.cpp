@@ -554,21 +554,21 @@ class QtBackend final : public Backend, public qt::EventQueue {
     if (canvas_) canvas_->update();
   }
 
-  void PrintPage(const DisplayList& page) override {
+  common::Status PrintPage(const DisplayList& page) override {
     const common::Status printed = qt::PrintDisplayList(page);
     if (kit_.log.enabled())
       kit_.Log(LogLine("page").Str("device", "printer").Str("file", "").Bool("ok", printed.ok())
                    .Raw("list", DisplayListToJson(page)));
-    if (!printed.ok()) kit_.Fail("IGrHardCopy", printed.message());
+    return printed;
   }
 
-  void WriteMetafile(std::string_view file_name, const DisplayList& page) override {
+  common::Status WriteMetafile(std::string_view file_name, const DisplayList& page) override {
     const std::string host = kit_.Map(file_name);
     const common::Status written = WriteEnhancedMetafile(host, page);
     if (kit_.log.enabled())
       kit_.Log(LogLine("page").Str("device", "metafile").Str("file", file_name).Str("host", host)
                    .Bool("ok", written.ok()).Raw("list", DisplayListToJson(page)));
-    if (!written.ok()) kit_.Fail("IGrHardCopy", written.message());
+    return written;
   }
 
   void ReportError(std::string_view text) override { kit_.Fail("graphics", text); }

@@ -28,11 +28,13 @@ absent '"ev":"message"'
 [ "$(tables)" = "AAAA.TAB BBBB.TAB " ] || die "tables after R1: $(tables)"
 [ "$(cat "$tmp/debug.txt")" = $'C:\\PROJ\\MASTER.WQX\r' ] || die "debug file: $(cat "$tmp/debug.txt")"
 
-# R3 matches no file: the last listed file, R4xxx.scn, is loaded.
+# R3 matches no file: it has no results, the user is told, nothing is loaded.
 rm -f "$proj"/*.TAB
 k5m_run $'menu 40036\nmenu 40002'
 [ "$status" -eq 0 ] || die "status $status"
-[ "$(tables)" = "AAAA.TAB CCCC.TAB " ] || die "tables after R3: $(tables)"
+grep -qF '{"ev":"message","title":"Warning","text":"Scenario R3 has no results in the project directory C:\\PROJ: no scenario file there begins with R3. The scenario shown stays loaded.",' "$log" ||
+  die "no message for R3"
+[ "$(tables)" = "AAAA.TAB " ] || die "tables after R3: $(tables)"
 
 # Two files begin with "R2": the later one in list order wins.
 k5m_project PROJ 1111

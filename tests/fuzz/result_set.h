@@ -65,7 +65,7 @@ class ResultSet {
   static GrapherRun State() {
     GrapherRun st;
     common::AssignBlankPadded(st->projdir, "C:\\PROJ");
-    common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\" + ScenarioName());
+    st->scnpath = "C:\\PROJ\\" + ScenarioName();
     st->version = common::BlankPadded("K5M fuzz version", 56);
     return st;
   }

@@ -16,10 +16,15 @@ struct FakeSink : PageSink {
   std::vector<DisplayList> printed;
   std::vector<std::pair<std::string, DisplayList>> metafiles;
   std::vector<std::string> errors;
+  common::Status outcome = common::Status::Ok();  // what the next job gets
   void ScreenChanged() override { ++screen_changes; }
-  void PrintPage(const DisplayList& page) override { printed.push_back(page); }
-  void WriteMetafile(std::string_view name, const DisplayList& page) override {
+  common::Status PrintPage(const DisplayList& page) override {
+    printed.push_back(page);
+    return outcome;
+  }
+  common::Status WriteMetafile(std::string_view name, const DisplayList& page) override {
     metafiles.emplace_back(std::string(name), page);
+    return outcome;
   }
   void ReportError(std::string_view text) override { errors.emplace_back(text); }
 };
@@ -109,6 +114,49 @@ TEST_F(GrHardcopy, MetafileWithoutANameStartsNoJob) {
   ASSERT_EQ(sink.errors.size(), 1u);
   g.igrcharout(0, 0, "drawn on the screen");
   EXPECT_EQ(test::Texts(g.screen()), std::vector<std::string>{"drawn on the screen"});
+}
+
+// A page the printer or the file did not take is in the error state with
+// the reason: no printer (a refusal) apart from every other failure.
+TEST_F(GrHardcopy, AJobThatWasNotDoneLeavesItsReason) {
+  struct Case {
+    int driver;
+    common::Status outcome;
+    GraphicsError error;
+  };
+  const Case cases[] = {
+      {kDriverPrinter, common::Status::Refused("there is no default printer"), GraphicsError::kNoPrinter},
+      {kDriverPrinter, common::Status::Failed("the printer PDF did not take the job"), GraphicsError::kHardcopy},
+      {kDriverMetafile, common::Status::Failed("the folder does not exist"), GraphicsError::kHardcopy},
+      {kDriverMetafile, common::Status::Ok(), GraphicsError::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome.message());
+    g.ClearError();
+    sink.outcome = c.outcome;
+    g.igrhardcopyselect(1, c.driver);
+    g.IGrHardCopy(c.driver == kDriverMetafile ? "C:\\PROJ\\page.wmf" : " ");
+    g.igrcharout(0, 0, "page");
+    g.IGrHardCopy("S");
+    EXPECT_EQ(g.error(), c.error);
+    EXPECT_EQ(g.error_text(), c.outcome.message());
+  }
+}
+
+// A new screen page forgets what the window showed, not the settings: a
+// text drawn after it is placed and sized as before.
+TEST_F(GrHardcopy, NewScreenPageStartsTheWindowBlankAndKeepsTheSettings) {
+  g.IGrArea(0.5f, 0.5f, 1, 1);
+  g.igrcharsize(2, 2);
+  g.igrcharout(0.5f, 0.5f, "old view");
+  const TextPrim before = PrimitivesOf<TextPrim>(g.screen()).front();
+  const int changes = sink.screen_changes;
+  g.NewScreenPage();
+  EXPECT_TRUE(g.screen().empty());
+  EXPECT_GT(sink.screen_changes, changes);
+  g.igrcharout(0.5f, 0.5f, "old view");
+  ASSERT_EQ(g.screen().size(), 1u);
+  EXPECT_EQ(PrimitivesOf<TextPrim>(g.screen()).front(), before);
 }
 
 TEST_F(GrHardcopy, UnknownDriverKeepsTheSelection) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -221,13 +223,44 @@ TEST_F(GrMetafile, ValuesFarOffThePageStayInTheirFields) {
   EXPECT_EQ(at, b.size());
 }
 
+// A name that cannot be written gets the reason in plain words and leaves
+// the folder as it was: no new file, no part of one, an old file unchanged.
 TEST_F(GrMetafile, UnwritableNameLeavesNothingBehind) {
-  fs::path target = dir / "missing" / "page.emf";
-  const common::Status written = WriteEnhancedMetafile(target.string(), BarPage());
-  EXPECT_FALSE(written.ok());
-  EXPECT_EQ(written.message(), "cannot write metafile " + target.string());
-  EXPECT_FALSE(fs::exists(target));
-  EXPECT_FALSE(fs::exists(dir / "missing"));
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing/page.emf", [](const fs::path&) {}, "the folder does not exist"},
+      {"old.emf",
+       [](const fs::path& target) {
+         std::ofstream(target) << "old page";
+         fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+       },
+       "the file is read-only"},
+      {"folder.emf", [](const fs::path& target) { fs::create_directories(target / "inside"); },
+       "a folder of that name is in the way"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir / c.name;
+    c.prepare(target);
+    std::vector<std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) before.push_back(e.path().string());
+    std::sort(before.begin(), before.end());
+    const std::string old_bytes = fs::is_regular_file(target) ? ReadFile(target) : "";
+    const common::Status written = WriteEnhancedMetafile(target.string(), BarPage());
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(written.message(), c.reason);
+    std::vector<std::string> after;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) after.push_back(e.path().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    if (fs::is_regular_file(target)) {
+      EXPECT_EQ(ReadFile(target), old_bytes);
+    }
+  }
 }
 
 TEST_F(GrMetafile, RewritingReplacesTheFileWhole) {

@@ -291,8 +291,8 @@ TEST(GrPrintNone, NoDefaultPrinterIsReportedNotFatal) {
   EnsureApp();
   EXPECT_TRUE(qt::DefaultPrinterName().empty());
   const common::Status printed = qt::PrintDisplayList(BarPage());
-  EXPECT_FALSE(printed.ok());
-  EXPECT_EQ(printed.message(), "no default printer");
+  EXPECT_TRUE(printed.refused());
+  EXPECT_EQ(printed.message(), "there is no default printer");
 }
 
 }  // namespace

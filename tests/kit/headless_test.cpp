@@ -33,11 +33,15 @@ TEST(ScriptTest, Steps) {
       {"answer ok \"C:\\x\\R1.TAB\"", Step::Kind::kAnswer, {}, "C:\\x\\R1.TAB"},
       {"answer cancel", Step::Kind::kAnswer, {}, ""},
       {"answer message ok", Step::Kind::kAnswer, {}, "ok"},
+      {"printer none", Step::Kind::kPrinter, {}, ""},
+      {"printer \"PDF\"", Step::Kind::kPrinter, {}, "PDF"},
       {"push 101", Step::Kind::kBad, {}, ""},
       {"push 101 x", Step::Kind::kBad, {101}, ""},
       {"jump 1", Step::Kind::kBad, {}, ""},
       {"set 101 1014 \"open", Step::Kind::kBad, {}, ""},
       {"answer maybe", Step::Kind::kBad, {}, ""},
+      {"printer", Step::Kind::kBad, {}, ""},
+      {"printer PDF", Step::Kind::kBad, {}, ""},
   };
   for (const Case& c : cases) {
     Step s = ParseStep(c.line, 1);
@@ -351,6 +355,27 @@ TEST_F(HeadlessKitTest, ScreenPageLoggedAtTheNextWait) {
       EXPECT_NE(l.find("Hello"), std::string::npos);
     }
   EXPECT_EQ(pages, 1);
+}
+
+// "printer none" takes the default printer away from the jobs that follow;
+// "printer NAME" gives one again.
+TEST_F(HeadlessKitTest, PrinterStepsDecideWhetherAPageIsPrinted) {
+  auto kit = Start("printer none\nexpose\nprinter \"PDF\"\nexpose\n");
+  Graphics& gr = kit->gr();
+  for (GraphicsError want : {GraphicsError::kNoPrinter, GraphicsError::kNone}) {
+    kit->wmessage();
+    gr.ClearError();
+    gr.igrhardcopyselect(1, kDriverPrinter);
+    gr.IGrHardCopy(" ");
+    gr.igrcharout(0.5f, 0.5f, "page");
+    gr.IGrHardCopy("S");
+    EXPECT_EQ(gr.error(), want);
+  }
+  EXPECT_EQ(gr.error_text(), "");
+  int refused = 0;
+  for (const std::string& l : Log())
+    refused += l.rfind(R"({"ev":"page","device":"printer","file":"","ok":false,)", 0) == 0;
+  EXPECT_EQ(refused, 1);
 }
 
 TEST_F(HeadlessKitTest, BadStepsAreLoggedAndPassedOver) {

@@ -224,6 +224,7 @@ TEST_F(OsServicesTest, SpawnKeepsArgumentsApartWithoutAShell) {
 TEST_F(OsServicesTest, SpawnFailureIsRecorded) {
   kit_->IOsCommand("C:\\TORVEN\\K5M\\WRITE.EXE C:\\proj\\x.TAB");
   EXPECT_EQ(kit_->LastError().op, "IOsCommand");
+  EXPECT_EQ(kit_->LastError().text, "the program does not exist");
   const std::vector<std::string> log = ReadLines(options_.log);
   ASSERT_GE(log.size(), 2u);
   EXPECT_NE(log[log.size() - 2].find("\"ok\":false"), std::string::npos);

@@ -96,7 +96,6 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
       {"CURDIR.INI empty", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", ""); }, "CURDIR.INI"},
       {"CURDIR.INI without the version record",
        [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", "C:\\PROJ\r\n"); }, "CURDIR.INI"},
-      {"MASTER.WQX missing", [](Installation& i) { i.Remove("PROJ/MASTER.WQX"); }, "MASTER.WQX"},
       {"MASTER.WQX of five records",
        [](Installation& i) { i.Write("PROJ/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\n"); }, "MASTER.WQX"},
       {"MASTER.WQX with a letter among the flags",
@@ -114,18 +113,10 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
   }
 }
 
-// A missing MASTER.WQX is created empty by the open before the read fails.
-TEST(FailureGrapherStartUp, MissingMasterIsLeftEmpty) {
-  Installation inst;
-  inst.Remove("PROJ/MASTER.WQX");
-  EXPECT_EQ(inst.StartUp(), "exit 1");
-  EXPECT_TRUE(fs::exists(inst.Host("PROJ/MASTER.WQX")));
-  EXPECT_EQ(fs::file_size(inst.Host("PROJ/MASTER.WQX")), 0u);
-}
-
-// "Unset" ends the start-up quietly, whether or not a second record follows;
-// a project without scenario files too.
-TEST(FailureGrapherStartUp, UnsetOrNoScenarioFileEndsQuietly) {
+// "Unset" ends the start-up quietly, whether or not a second record follows.
+// (A project without MASTER.WQX or without scenario files is told so:
+// failure_messages_test.cpp.)
+TEST(FailureGrapherStartUp, UnsetEndsQuietly) {
   struct Case {
     const char* name;
     std::function<void(Installation&)> prepare;
@@ -133,7 +124,6 @@ TEST(FailureGrapherStartUp, UnsetOrNoScenarioFileEndsQuietly) {
   const Case cases[] = {
       {"Unset alone", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", "Unset\r\n"); }},
       {"Unset and a version", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", "Unset\r\nv 1\r\n"); }},
-      {"no scenario file", [](Installation& i) { i.Remove("PROJ/R1one.scn"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,33 +131,6 @@ TEST(FailureGrapherStartUp, UnsetOrNoScenarioFileEndsQuietly) {
     c.prepare(inst);
     EXPECT_EQ(inst.StartUp(), "quiet");
     EXPECT_EQ(inst.Log().find("\"ev\":\"message\""), std::string::npos);
-  }
-}
-
-// A scenario file name longer than 12 characters is cut in the list, and a
-// project directory longer than 86 characters leaves no room for the name in
-// the scenario path: the load then fails on the cut path, fatally.
-TEST(FailureGrapherStartUp, NamesThatDoNotFitEndWithTheFatalMessage) {
-  {
-    SCOPED_TRACE("long scenario file name");
-    Installation inst;
-    inst.Remove("PROJ/R1one.scn");
-    inst.Write("PROJ/R1abcdefghijk.scn", "");
-    EXPECT_EQ(inst.StartUp(), "exit 1");
-    const std::string log = inst.Log();
-    EXPECT_NE(log.find("\\\\PROJ\\\\R1abcdefghij\""), std::string::npos) << log;
-  }
-  {
-    SCOPED_TRACE("long project directory");
-    Installation inst;
-    const std::string dir(90, 'D');
-    inst.Write("BLENK/VASK/CURDIR.INI", "C:\\" + dir + "\r\nK5M failure test\r\n");
-    inst.Write(dir + "/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\nSCENARIO       : 1010\r\n");
-    inst.Write(dir + "/R1one.scn", "");
-    EXPECT_EQ(inst.StartUp(), "exit 1");
-    // scnpath holds 99 characters: "C:\", the 90 of the folder, "\" and the
-    // first 5 of the name.
-    EXPECT_NE(inst.Log().find(dir + "\\\\R1one\""), std::string::npos) << inst.Log();
   }
 }
 

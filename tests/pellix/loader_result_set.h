@@ -135,19 +135,26 @@ struct ResultSet {
   /// Writes the scenario file `scn` and the annual files into C:\PROJ;
   /// `years` records per annual file (nyears when 0).
   void WriteTo(const TempDrives& d, const std::string& scn, int years = 0) const {
+    WriteInto(d.Host(""), scn, years);
+  }
+  /// The same into the host folder `folder`.
+  void WriteInto(const fs::path& folder, const std::string& scn, int years = 0) const {
     if (years == 0) years = nyears;
-    d.Write(scn, ScenarioText());
+    auto write = [&](const std::string& rel, const std::string& text) {
+      vask_test::WriteFile(folder / rel, text);
+    };
+    write(scn, ScenarioText());
     for (int c = 1; c <= nchem; ++c) {
-      d.Write(Trim(names[c - 1]), AnnualText(conc, c, 6, years));
-      d.Write(Trim(names[2 + c]), AnnualText(msb, c, 13, years));
+      write(Trim(names[c - 1]), AnnualText(conc, c, 6, years));
+      write(Trim(names[2 + c]), AnnualText(msb, c, 13, years));
     }
     std::map<int, std::map<int, std::map<int, double>>> h;
     h[1] = {};
     for (auto& [y, vals] : hyd) h[1][y] = vals;
-    d.Write(Trim(names[6]), AnnualText(h, 1, 4, years));
+    write(Trim(names[6]), AnnualText(h, 1, 4, years));
     if (with_second_half) {
-      d.Write("CNC-80.ANN", PercentileText(2, 2));
-      d.Write(names[0].substr(1, 6) + ".ZTS", DailyText(startyear, startyear + 2));
+      write("CNC-80.ANN", PercentileText(2, 2));
+      write(names[0].substr(1, 6) + ".ZTS", DailyText(startyear, startyear + 2));
     }
   }
   /// Also writes CNC-80.ANN and the daily series file.
@@ -209,7 +216,7 @@ inline TestGrapher NewState(const TempDrives& drives, const std::string& scn = "
                             common::FatalHandler fatal = {}) {
   TestGrapher st(drives.root().string(), std::move(fatal));
   common::AssignBlankPadded(st->projdir, "C:\\PROJ");
-  common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\" + scn);
+  st->scnpath = "C:\\PROJ\\" + scn;
   common::AssignBlankPadded(st->version, "VASK version 9.9, test build");
   return st;
 }

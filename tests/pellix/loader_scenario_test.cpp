@@ -359,7 +359,7 @@ TEST_P(LoaderRefusal, KeepsThePreviousScenario) {
   bad.labels[0] = "Other scenario";
   bad.compounds[0] = "OTHER";
   d.Write("R2BAD.SCN", bad.ScenarioText());
-  common::AssignBlankPadded(st->scnpath, "C:\\PROJ\\R2BAD.SCN");
+  st->scnpath = "C:\\PROJ\\R2BAD.SCN";
   const common::Status result = readin(*st);
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(result.message(), r.message);

@@ -1,6 +1,10 @@
-// Start-up helpers of the grapher: paths in fixed-width fields, the averaging
-// period of the dispatcher and the scenario choice.
+// Start-up helpers of the grapher: the paths in the project directory, the
+// averaging period of the dispatcher and the scenario choice.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "PELLIX/pellix.h"
 #include "PELLIX/readin.h"
@@ -17,36 +21,25 @@ struct PathCase {
   const char* name;
   std::string dir;
   const char* file;
-  size_t width;
-  std::string want;  // without the blank padding
 };
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class StartupPath : public ::testing::TestWithParam<PathCase> {};
 
+// The project directory and the file name are kept whole, whatever their
+// lengths: a cut path could name another file.
 TEST_P(StartupPath, Built) {
   const PathCase& c = GetParam();
   const std::string padded = common::BlankPadded(c.dir, 255);
-  const std::string got = ProjectPath(padded, common::BlankPadded(c.file, 12), c.width);
-  EXPECT_EQ(got.size(), c.width);
-  EXPECT_EQ(got, common::BlankPadded(c.want, c.width));
+  EXPECT_EQ(ProjectPath(padded, common::BlankPadded(c.file, 30)), c.dir + "\\" + c.file);
 }
-
-const std::string k86(86, 'd');
-const std::string k90(90, 'd');
-const std::string k99(99, 'd');
-const std::string k120(120, 'd');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartupPath,
-    ::testing::Values(
-        PathCase{"plain", "C:\\PROJ", "R1MAIZE.SCN", 99, "C:\\PROJ\\R1MAIZE.SCN"},
-        // 86 + 1 + 12 = 99: the longest directory that still holds a full name.
-        PathCase{"dir_86", k86, "R1MAIZE1.SCN", 99, k86 + "\\R1MAIZE1.SCN"},
-        PathCase{"dir_90_cuts_the_name", k90, "R1MAIZE1.SCN", 99, k90 + "\\R1MAIZE1"},
-        PathCase{"dir_99_no_separator", k99, "R1MAIZE1.SCN", 99, k99},
-        PathCase{"dir_120_cut", k120, "R1MAIZE1.SCN", 99, k99},
-        PathCase{"table_80", k90, "CR1M.TAB", 80, std::string(80, 'd')}),
+    ::testing::Values(PathCase{"plain", "C:\\PROJ", "R1MAIZE.SCN"},
+                      PathCase{"dir_90", std::string(90, 'd'), "R1MAIZE1.SCN"},
+                      PathCase{"dir_100", std::string(100, 'd'), "R1MAIZE1.SCN"},
+                      PathCase{"dir_120_long_name", std::string(120, 'd'), "R1MAIZE_STEP4_RESULTS.SCN"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(StartupDispatch, PeriodFollowsValidYearCountsOnly) {
@@ -64,26 +57,22 @@ TEST(StartupDispatch, PeriodFollowsValidYearCountsOnly) {
 TEST(StartupDispatch, ScenarioChoiceMatchesTheFirstTwoCharactersExactly) {
   TempDrives d;
   ResultSet rs;
-  for (const char* name : {"r1xxx.scn", "R1yyy.scn", "R2aaa.scn", "R2bbb.scn", "R4xxx.scn"}) {
-    rs.WriteTo(d, name);
-  }
+  const std::vector<std::string> names = {"r1xxx.scn", "R1yyy.scn", "R2aaa.scn", "R2bbb.scn", "R4xxx.scn"};
+  for (const std::string& name : names) rs.WriteTo(d, name);
   auto st = NewState(d);
   st->intc.iview = 0;
   st->nscn = 5;
-  int i = 1;
-  for (const char* name : {"r1xxx.scn", "R1yyy.scn", "R2aaa.scn", "R2bbb.scn", "R4xxx.scn"}) {
-    common::AssignBlankPadded(st->scnlist(i++), name);
-  }
-  st->scnpath = ProjectPath(st->projdir, st->scnlist(5), 99);
+  std::copy(names.begin(), names.end(), st->scnlist.begin());
+  st->scnpath = ProjectPath(st->projdir, st->scnlist[4]);
 
   ChooseScenario(*st, "R1");
-  EXPECT_EQ(common::Trimmed(st->scnpath), "C:\\PROJ\\R1yyy.scn");
+  EXPECT_EQ(st->scnpath, "C:\\PROJ\\R1yyy.scn");
   ChooseScenario(*st, "R3");  // no match: scnpath stays
-  EXPECT_EQ(common::Trimmed(st->scnpath), "C:\\PROJ\\R1yyy.scn");
+  EXPECT_EQ(st->scnpath, "C:\\PROJ\\R1yyy.scn");
   ChooseScenario(*st, "R2");  // the later of two matches
-  EXPECT_EQ(common::Trimmed(st->scnpath), "C:\\PROJ\\R2bbb.scn");
+  EXPECT_EQ(st->scnpath, "C:\\PROJ\\R2bbb.scn");
   ChooseScenario(*st, "r1");
-  EXPECT_EQ(common::Trimmed(st->scnpath), "C:\\PROJ\\r1xxx.scn");
+  EXPECT_EQ(st->scnpath, "C:\\PROJ\\r1xxx.scn");
   EXPECT_EQ(st->intc.nyears, 20);
 }
 

@@ -83,7 +83,7 @@ class AllViews : public ::testing::Test {
     kit_ = &grapher_->kit();
     st_ = &**grapher_;
     common::AssignBlankPadded(st_->projdir, "C:\\PROJ");
-    common::AssignBlankPadded(st_->scnpath, "C:\\PROJ\\R1VASK.SCN");
+    st_->scnpath = "C:\\PROJ\\R1VASK.SCN";
     st_->version = common::BlankPadded("VASK Tools 1.0 demo", 56);
     ASSERT_TRUE(readin(*st_).ok());
     ASSERT_EQ(st_->intc.nchem, 3);

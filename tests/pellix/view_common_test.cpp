@@ -119,14 +119,14 @@ TEST(ViewTitles, FullLabelsGiveTheLongestSubtitles) {
   EXPECT_EQ(ChemicalSubtitle(st).size(), 58u);  // 18 + 2 x 20
 }
 
+// The save dialog opens in the project folder whatever its length, with
+// room for any name the user chooses in it.
 TEST(Device, MetafileStartNameOpensInTheProjectFolder) {
-  const std::string name = MetafileStartName(common::BlankPadded("C:\\PROJ\\R1", 255));
-  EXPECT_EQ(name.size(), 99u);
-  EXPECT_EQ(common::Trimmed(name), "C:\\PROJ\\R1\\");
-  // 98 characters leave room for the separator; 99 do not.
-  EXPECT_EQ(common::Trimmed(MetafileStartName(std::string(98, 'a'))), std::string(98, 'a') + "\\");
-  EXPECT_EQ(MetafileStartName(std::string(99, 'a')), std::string(99, 'a'));
-  EXPECT_EQ(MetafileStartName(std::string(120, 'a')), std::string(99, 'a'));
+  for (const std::string& dir : {std::string("C:\\PROJ\\R1"), std::string(99, 'a'), std::string(120, 'a')}) {
+    const std::string name = MetafileStartName(common::BlankPadded(dir, 255));
+    EXPECT_EQ(name.size(), kPathRoom);
+    EXPECT_EQ(common::Trimmed(name), dir + "\\");
+  }
 }
 
 }  // namespace

@@ -151,28 +151,22 @@ TEST_F(ViewRoutines, SeasonWritesTwoDebugLinesPerDay) {
   EXPECT_NE(debug.find("I=33\r\nDLY10=0.1000E+01\r\n"), std::string::npos);
 }
 
-TEST_F(ViewRoutines, PrintOfAGraphLeavesTheScreenAlone) {
+// A print leaves the window showing its view, also for a table, whose
+// page settings come before the job starts.
+TEST_F(ViewRoutines, PrintLeavesTheScreenAlone) {
   Start();
-  pgms1(*st_);
-  const kit::DisplayList before = kit_->gr().screen();
-  st_->intc.idevice = 2;
-  season(*st_);
-  st_->intc.idevice = 1;
-  EXPECT_EQ(kit_->gr().screen(), before);
-  EXPECT_FALSE(kit_->gr().job_open());
+  const std::function<void(GrapherState&)> printed[] = {season, [](GrapherState& s) { ms20_1(s, 1); }};
+  for (const auto& view : printed) {
+    pgms1(*st_);
+    const kit::DisplayList before = kit_->gr().screen();
+    st_->intc.idevice = 2;
+    view(*st_);
+    st_->intc.idevice = 1;
+    EXPECT_EQ(kit_->gr().screen(), before);
+    EXPECT_FALSE(kit_->gr().job_open());
+  }
   EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
   EXPECT_EQ(Log().find("\"ev\":\"dialog\""), std::string::npos);
-}
-
-TEST_F(ViewRoutines, PrintOfATableClearsTheWindowFirst) {
-  Start();
-  pgms1(*st_);
-  st_->intc.idevice = 2;
-  ms20_1(*st_, 1);
-  st_->intc.idevice = 1;
-  // The window keeps only the clear that came before the job.
-  EXPECT_EQ(kit_->gr().screen().size(), 1u);
-  EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
 }
 
 TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {

@@ -12,8 +12,6 @@
 #include "shell/torven.h"
 #include "tests/support/test_support.h"
 
-extern char** environ;
-
 namespace shell_test {
 
 namespace fs = std::filesystem;
@@ -403,16 +401,7 @@ vask_test::ProgramRun HeadlessRun(const fs::path& program, const InstallTree& tr
   std::ofstream(script_path) << script;
 
   vask_test::ProgramRun run;
-  run.env.emplace();
-  for (char** e = environ; *e; ++e) {
-    const std::string_view entry(*e);
-    if (entry.starts_with("VASK_")) continue;
-    run.env->emplace_back(entry);
-  }
-  run.env->push_back("VASK_KIT=headless");
-  run.env->push_back("VASK_KIT_SCRIPT=" + script_path.string());
-  run.env->push_back("VASK_KIT_LOG=" + log_path.string());
-  run.env->push_back("VASK_DRIVES=" + tree.root().string());
+  run.env = vask_test::HeadlessEnvironment(script_path, log_path, tree.root());
   run.env->insert(run.env->end(), extra_env.begin(), extra_env.end());
   run.argv = {program.string()};
   run.cwd = tree.Scratch("");

@@ -94,4 +94,19 @@ int RunProgram(const std::vector<std::string>& argv) {
   return RunProgram(run);
 }
 
+std::vector<std::string> HeadlessEnvironment(const fs::path& script, const fs::path& log,
+                                             const fs::path& drives) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("VASK_")) continue;
+    env.emplace_back(entry);
+  }
+  env.push_back("VASK_KIT=headless");
+  env.push_back("VASK_KIT_SCRIPT=" + script.string());
+  env.push_back("VASK_KIT_LOG=" + log.string());
+  env.push_back("VASK_DRIVES=" + drives.string());
+  return env;
+}
+
 }  // namespace vask_test

@@ -60,4 +60,11 @@ int RunProgram(const ProgramRun& run);
 pid_t StartProgram(const ProgramRun& run);
 int RunProgram(const std::vector<std::string>& argv);
 
+/// The environment of a program run on the headless kit: the test's own
+/// without its VASK_ settings, then VASK_KIT=headless with the steps file
+/// `script`, the log `log` and the drives folder `drives`.
+std::vector<std::string> HeadlessEnvironment(const std::filesystem::path& script,
+                                             const std::filesystem::path& log,
+                                             const std::filesystem::path& drives);
+
 }  // namespace vask_test
