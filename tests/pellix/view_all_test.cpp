@@ -298,11 +298,16 @@ class JobRecorder : public kit::PageSink {
  public:
   JobRecorder(std::string drives, std::string cwd) : drives_(std::move(drives)), cwd_(std::move(cwd)) {}
   void ScreenChanged() override {}
-  void PrintPage(const kit::DisplayList& page) override { printed = page; }
-  void WriteMetafile(std::string_view name, const kit::DisplayList& page) override {
+  common::Status PrintPage(const kit::DisplayList& page) override {
+    printed = page;
+    return common::Status::Ok();
+  }
+  common::Status WriteMetafile(std::string_view name, const kit::DisplayList& page) override {
     exported = page;
     file = kit::MapWindowsPath(name, drives_, cwd_);
-    written = kit::WriteEnhancedMetafile(file, page).ok();
+    common::Status status = kit::WriteEnhancedMetafile(file, page);
+    written = status.ok();
+    return status;
   }
 
   kit::DisplayList printed;
