@@ -89,9 +89,18 @@ common::Status ReplaceFile(const std::string& path, std::span<const std::uint8_t
     // permission bits would not stop.
     if ((st.st_mode & 0222) == 0) return common::Status::Failed("the file is read-only");
   }
-  const std::string temp = path + ".part";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return common::Status::Failed(WriteReason(errno, temp, true));
+  // The new file takes a name of its own beside the target: created
+  // exclusively, so that no file or link already there is followed or cut.
+  const fs::path target(path);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 1; fd < 0; ++attempt) {
+    temp = (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                                     std::to_string(attempt) + ".tmp"))
+               .string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt == 100)) return common::Status::Failed(WriteReason(errno, temp, true));
+  }
   int error = 0;
   for (std::size_t done = 0; done < bytes.size() && error == 0;) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -264,12 +264,24 @@ TEST_F(GrMetafile, UnwritableNameLeavesNothingBehind) {
 }
 
 TEST_F(GrMetafile, RewritingReplacesTheFileWhole) {
+  // A user's file, and a link, named as a new file beside the target might
+  // be named both stay as they are.
   fs::path target = dir / "page.emf";
+  std::ofstream(dir / "page.emf.part") << "the user's part";
+  std::ofstream(dir / "notes.txt") << "the user's notes";
+  // The first name the writer tries for its new file.
+  fs::create_symlink(dir / "notes.txt", dir / (".page.emf." + std::to_string(::getpid()) + "-1.tmp"));
   ASSERT_TRUE(WriteEnhancedMetafile(target.string(), BarPage()).ok());
   ASSERT_TRUE(WriteEnhancedMetafile(target.string(), DisplayList{}).ok());
   std::vector<std::uint8_t> empty = EncodeEnhancedMetafile(DisplayList{});
   EXPECT_EQ(fs::file_size(target), empty.size());
-  EXPECT_FALSE(fs::exists(dir / "page.emf.part"));
+  EXPECT_EQ(ReadFile(dir / "page.emf.part"), "the user's part");
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "the user's notes");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  const std::string link = ".page.emf." + std::to_string(::getpid()) + "-1.tmp";
+  EXPECT_EQ(names, (std::vector<std::string>{link, "notes.txt", "page.emf", "page.emf.part"}));
 }
 
 }  // namespace
