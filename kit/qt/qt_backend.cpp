@@ -259,20 +259,6 @@ class DriveBrowser : public QDialog {
   QTreeWidget* list_ = nullptr;
 };
 
-/// The patterns of a filter text "Summary Tables |*.TAB|" ("*.TAB", ...) in
-/// both letter cases; all files when it has none.
-QStringList FilterPatterns(std::string_view filter) {
-  QStringList out;
-  const QStringList parts = Q(filter).split('|');
-  for (int i = 1; i < parts.size(); i += 2)
-    for (const QString& p : parts[i].split(';', Qt::SkipEmptyParts)) {
-      out << p.trimmed() << p.trimmed().toLower() << p.trimmed().toUpper();
-    }
-  out.removeDuplicates();
-  if (out.isEmpty()) out << "*";
-  return out;
-}
-
 class RootWindow : public QMainWindow {
  public:
   explicit RootWindow(QtBackend& backend) : backend_(backend) {}
@@ -498,7 +484,7 @@ class QtBackend final : public Backend, public qt::EventQueue {
   bool SelectFile(std::string_view filter, int options, const std::string& start,
                   std::string& chosen, std::string_view title) override {
     DriveBrowser dialog(kit_, (options & kSaveDialog) ? DriveBrowser::Mode::kSave : DriveBrowser::Mode::kOpen,
-                        FilterPatterns(filter), title);
+                        qt::FilterPatterns(filter), title);
     const std::string host = start.empty() ? kit_.cwd : kit_.Map(start);
     QFileInfo info(Q(host));
     if (info.isDir()) {
@@ -692,23 +678,15 @@ bool ShowTextWindow(std::string_view title, std::string_view bytes) {
 
 namespace qt {
 
-QStringList NameFilters(std::string_view filter) {
-  // "Summary Tables |*.TAB|" -> "Summary Tables (*.TAB *.tab)": pairs of a
-  // description and patterns separated by bars.
+QStringList FilterPatterns(std::string_view filter) {
   QStringList out;
   const QStringList parts = Q(filter).split('|');
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString name = parts[i].trimmed();
-    QStringList patterns;
-    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-      const QString t = p.trimmed();
-      patterns << t;
-      if (t.toLower() != t) patterns << t.toLower();
-      if (t.toUpper() != t) patterns << t.toUpper();
+  for (int i = 1; i < parts.size(); i += 2)
+    for (const QString& p : parts[i].split(';', Qt::SkipEmptyParts)) {
+      out << p.trimmed() << p.trimmed().toLower() << p.trimmed().toUpper();
     }
-    if (!patterns.isEmpty()) out << name + " (" + patterns.join(' ') + ")";
-  }
-  if (out.isEmpty()) out << "All files (*)";
+  out.removeDuplicates();
+  if (out.isEmpty()) out << "*";
   return out;
 }
 
