@@ -30,6 +30,7 @@
 #include <deque>
 #include <map>
 
+#include "common/record_file.h"
 #include "kit/display_list_json.h"
 #include "kit/kit_impl.h"
 #include "kit/metafile/emf_writer.h"
@@ -201,7 +202,7 @@ class DriveBrowser : public QDialog {
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) return {};
     // A name with a drive or a leading separator stands for itself.
-    if ((name.size() >= 2 && name[1] == ':') || name.startsWith('\\') || name.startsWith('/')) return name;
+    if (common::IsDriveText(S(name.left(2))) || name.startsWith('\\') || name.startsWith('/')) return name;
     return Join(folder_->text().trimmed(), name);
   }
 
@@ -220,7 +221,7 @@ class DriveBrowser : public QDialog {
   void Show(const QString& folder) {
     const std::string host = kit_.Map(S(folder.trimmed()));
     QString shown = Q(DriveFormOf(host, kit_.drives));
-    if (shown.size() == 2 && shown[1] == ':') shown += '\\';
+    if (common::IsDriveText(S(shown))) shown += '\\';
     folder_->setText(shown);
     list_->clear();
     QDir dir(Q(host));
@@ -680,11 +681,10 @@ namespace qt {
 
 QStringList FilterPatterns(std::string_view filter) {
   QStringList out;
-  const QStringList parts = Q(filter).split('|');
-  for (int i = 1; i < parts.size(); i += 2)
-    for (const QString& p : parts[i].split(';', Qt::SkipEmptyParts)) {
-      out << p.trimmed() << p.trimmed().toLower() << p.trimmed().toUpper();
-    }
+  for (const std::string& p : kit::FilterPatterns(filter)) {
+    const QString pattern = Q(p);
+    out << pattern << pattern.toLower() << pattern.toUpper();
+  }
   out.removeDuplicates();
   if (out.isEmpty()) out << "*";
   return out;
