@@ -224,11 +224,11 @@ common::UnitEnvironment Kit::RecordEnvironment() {
   // The message box, then the end of the program as every end goes: the
   // handler never returns to the record layer.
   environment.fatal = [this](std::string_view caption, std::string_view message) {
-    WMessageBox(kOkOnly, kStopIcon, 1, message, caption);
+    WMessageBox(kOkOnly, kStopIcon, kFirstButton, message, caption);
     Exit(common::kFatalExitStatus);
   };
   environment.pause = [this](std::string_view message) {
-    WMessageBox(kOkOnly, kInformationIcon, 1, message, common::kPauseCaption);
+    WMessageBox(kOkOnly, kInformationIcon, kFirstButton, message, common::kPauseCaption);
   };
   return environment;
 }

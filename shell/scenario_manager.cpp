@@ -94,7 +94,7 @@ void DeleteRowFolder(ShellState& state, const ScenarioRow& row) {
 void putscn(ShellState& state) {
   const int count = ReadCount(state);
   if (count <= 0) {
-    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton,
                           "No Stored Projects selected/created.  Please choose Create Project Option", "Warning");
     return;
   }

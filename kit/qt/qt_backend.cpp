@@ -319,7 +319,7 @@ class QtBackend final : public Backend, public qt::EventQueue {
   void Queue(const Event& e) override {
     // Consecutive resizes of the root window count once.
     if (e.type == kResize && !queue_.empty() && queue_.back().type == kResize &&
-        queue_.back().info[0] == e.info[0])
+        queue_.back().info[kDialogWord] == e.info[kDialogWord])
       return;
     queue_.push_back(e);
   }
