@@ -185,15 +185,15 @@ void DrawPercentileGraph(GrapherState& st, kit::Graphics& gr, const PercentileGr
 }
 
 void pgann1(GrapherState& st) {
-  st.intc.iview = 8;
+  st.intc.iview = ViewNumberOf(pgann1);
   DrawConcentrationGraph(st, Gr(st), PreparePgann1(st));
 }
 void pgann2(GrapherState& st) {
-  st.intc.iview = 7;
+  st.intc.iview = ViewNumberOf(pgann2);
   DrawConcentrationGraph(st, Gr(st), PreparePgann2(st));
 }
 void pgann3(GrapherState& st) {
-  st.intc.iview = 12;
+  st.intc.iview = ViewNumberOf(pgann3);
   // The device and frame come before the scale in the drawing; the scale is
   // prepared first here because it only reads records.
   DrawPercentileGraph(st, Gr(st), PreparePgann3(st));

@@ -253,19 +253,19 @@ void DrawDailyView(GrapherState& st, kit::Graphics& gr, const DailyView& v) {
 }
 
 void pgprcp(GrapherState& st) {
-  st.intc.iview = 14;
+  st.intc.iview = ViewNumberOf(pgprcp);
   DrawDailyView(st, Gr(st), PreparePgprcp(st));
 }
 void pgrunf(GrapherState& st) {
-  st.intc.iview = 15;
+  st.intc.iview = ViewNumberOf(pgrunf);
   DrawDailyView(st, Gr(st), PreparePgrunf(st));
 }
 void pgsedl(GrapherState& st) {
-  st.intc.iview = 16;
+  st.intc.iview = ViewNumberOf(pgsedl);
   DrawDailyView(st, Gr(st), PreparePgsedl(st));
 }
 void pgevnt(GrapherState& st) {
-  st.intc.iview = 17;
+  st.intc.iview = ViewNumberOf(pgevnt);
   DrawDailyView(st, Gr(st), PreparePgevnt(st));
 }
 

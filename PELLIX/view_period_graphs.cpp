@@ -203,19 +203,19 @@ void DrawHydrologyGraph(GrapherState& st, kit::Graphics& gr, const HydrologyGrap
 }
 
 void pgms1(GrapherState& st) {
-  st.intc.iview = 10;
+  st.intc.iview = ViewNumberOf(pgms1);
   DrawMassBalanceGraph(st, Gr(st), PreparePgms1(st));
 }
 void pgms2(GrapherState& st) {
-  st.intc.iview = 9;
+  st.intc.iview = ViewNumberOf(pgms2);
   DrawMassBalanceGraph(st, Gr(st), PreparePgms2(st));
 }
 void pghyd1(GrapherState& st) {
-  st.intc.iview = 11;
+  st.intc.iview = ViewNumberOf(pghyd1);
   DrawHydrologyGraph(st, Gr(st), PreparePghyd1(st));
 }
 void pghyd2(GrapherState& st) {
-  st.intc.iview = 13;
+  st.intc.iview = ViewNumberOf(pghyd2);
   DrawHydrologyGraph(st, Gr(st), PreparePghyd2(st));
 }
 

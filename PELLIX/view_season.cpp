@@ -90,7 +90,7 @@ void DrawSeason(GrapherState& st, kit::Graphics& gr, kit::Kit* debug, const Seas
 
 void season(GrapherState& st) {
   SeasonGraph g = PrepareSeason(st);
-  st.intc.iview = 18;
+  st.intc.iview = ViewNumberOf(season);
   DrawSeason(st, Gr(st), &st.kit, g);
 }
 

@@ -362,27 +362,27 @@ void DrawC70(GrapherState& st, kit::Graphics& gr, const PercentilePage& p) {
 }
 
 void cn20_1(GrapherState& st, int iperiod) {
-  st.intc.iview = 1;
+  st.intc.iview = ViewNumberOf(cn20_1);
   DrawPeriodTable(st, Gr(st), PrepareCn20_1(st, iperiod));
 }
 void cn20_2(GrapherState& st, int iperiod) {
-  st.intc.iview = 2;
+  st.intc.iview = ViewNumberOf(cn20_2);
   DrawPeriodTable(st, Gr(st), PrepareCn20_2(st, iperiod));
 }
 void ms20_1(GrapherState& st, int iperiod) {
-  st.intc.iview = 3;
+  st.intc.iview = ViewNumberOf(ms20_1);
   DrawPeriodTable(st, Gr(st), PrepareMs20_1(st, iperiod));
 }
 void ms20_2(GrapherState& st, int iperiod) {
-  st.intc.iview = 4;
+  st.intc.iview = ViewNumberOf(ms20_2);
   DrawPeriodTable(st, Gr(st), PrepareMs20_2(st, iperiod));
 }
 void hy20_1(GrapherState& st, int iperiod) {
-  st.intc.iview = 5;
+  st.intc.iview = ViewNumberOf(hy20_1);
   DrawPeriodTable(st, Gr(st), PrepareHy20_1(st, iperiod));
 }
 void c70(GrapherState& st) {
-  st.intc.iview = 6;
+  st.intc.iview = ViewNumberOf(c70);
   DrawC70(st, Gr(st), PrepareC70(st));
 }
 

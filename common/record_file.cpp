@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +23,9 @@ namespace common {
 using detail::PendingFile;
 
 bool IsDriveText(std::string_view drive) {
-  return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
+  // ASCII letters only, whatever the locale says a letter is.
+  return drive.size() == 2 && ((drive[0] >= 'A' && drive[0] <= 'Z') || (drive[0] >= 'a' && drive[0] <= 'z')) &&
+         drive[1] == ':';
 }
 
 bool IsDrivePath(std::string_view path) {

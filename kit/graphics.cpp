@@ -139,7 +139,6 @@ Graphics::~Graphics() = default;
 
 void Graphics::SetPageSink(PageSink* sink) { s_->sink = sink; }
 const DisplayList& Graphics::screen() const { return s_->screen; }
-const DisplayList& Graphics::job_page() const { return s_->job; }
 bool Graphics::job_open() const { return s_->job_open; }
 void Graphics::NewScreenPage() {
   s_->screen.clear();

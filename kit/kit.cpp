@@ -59,64 +59,13 @@ bool ParseClock(const std::string& text, std::tm& out) {
   return true;
 }
 
-/// The extension of the first pattern of a filter "Text |*.WMF|" (".WMF").
-std::string FilterExtension(std::string_view filter) {
-  size_t bar = filter.find('|');
-  if (bar == std::string_view::npos) return "";
-  std::string_view pattern = filter.substr(bar + 1);
-  size_t end = pattern.find_first_of("|;");
-  if (end != std::string_view::npos) pattern = pattern.substr(0, end);
-  size_t dot = pattern.rfind('.');
-  if (dot == std::string_view::npos) return "";
-  std::string ext(pattern.substr(dot));
-  if (ext.find_first_of("*?") != std::string::npos) return "";
-  return TrimRight(ext);
-}
-
-/// True when the last component of a Windows-form or host path has a dot.
-bool HasExtension(std::string_view path) {
-  size_t sep = path.find_last_of("\\/");
-  std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
-  return name.find('.') != std::string_view::npos;
-}
-
-/// True when a Windows-form path begins with a drive letter and a colon.
-bool HasDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
-/// `name` inside the folder `base` (Windows form, one separator between).
-std::string JoinPath(std::string_view base, std::string_view name) {
-  std::string out(TrimRight(base));
-  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
-  out += name;
-  return out;
-}
-
 /// How the user knows a file the program named: a path with a drive as the
 /// program wrote it, any other by where it lies ("C:\..." under a drive).
 std::string DriveFormOfPath(std::string_view given, const std::string& host,
                             const std::string& drives) {
   const std::string trimmed = TrimRight(given);
-  if (HasDrive(trimmed)) return trimmed;
+  if (common::IsDriveText(trimmed.substr(0, 2))) return trimmed;
   return DriveFormOf(host, drives);
-}
-
-/// Splits a Windows-form path into its folder and its last component.
-void SplitLast(std::string_view path, std::string& folder, std::string& name) {
-  size_t sep = path.find_last_of("\\/");
-  if (sep == std::string_view::npos) {
-    folder = "";
-    name = std::string(path);
-    if (path.size() >= 2 && path[1] == ':') {
-      folder = std::string(path.substr(0, 2)) + "\\";
-      name = std::string(path.substr(2));
-    }
-    return;
-  }
-  folder = std::string(path.substr(0, sep + 1));
-  name = std::string(path.substr(sep + 1));
 }
 
 }  // namespace
@@ -275,11 +224,11 @@ common::UnitEnvironment Kit::RecordEnvironment() {
   // The message box, then the end of the program as every end goes: the
   // handler never returns to the record layer.
   environment.fatal = [this](std::string_view caption, std::string_view message) {
-    WMessageBox(kOkOnly, kStopIcon, 1, message, caption);
+    WMessageBox(kOkOnly, kStopIcon, kFirstButton, message, caption);
     Exit(common::kFatalExitStatus);
   };
   environment.pause = [this](std::string_view message) {
-    WMessageBox(kOkOnly, kInformationIcon, 1, message, common::kPauseCaption);
+    WMessageBox(kOkOnly, kInformationIcon, kFirstButton, message, common::kPauseCaption);
   };
   return environment;
 }
@@ -731,11 +680,11 @@ void Kit::WSelectDir(int flags, std::string& dir, std::string_view title) {
     // The folder goes back as a full path in drive form: a relative name is
     // taken inside the folder the dialog showed, so it names the same folder
     // after the working directory has moved into it.
-    if (!chosen.empty() && chosen.front() != '/' && !HasDrive(chosen)) {
+    if (!chosen.empty() && chosen.front() != '/' && !common::IsDriveText(chosen.substr(0, 2))) {
       if (chosen.front() == '\\') {
         chosen = "C:" + chosen;
       } else {
-        const std::string base = start.empty() || !HasDrive(start) ? DriveFormOf(k.Map(start.empty() ? "." : start), k.drives) : start;
+        const std::string base = start.empty() || !common::IsDriveText(start.substr(0, 2)) ? DriveFormOf(k.Map(start.empty() ? "." : start), k.drives) : start;
         chosen = DriveFormOf(k.Map(JoinPath(base, chosen)), k.drives);
       }
     }

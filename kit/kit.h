@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,14 @@ struct Event {
   std::array<int, 16> info{};
 };
 
+/// The words of an event's info that carry something: the dialog or window,
+/// the push button or menu command, the changed field, and the grid cell
+/// (packed by GridPack) of a change in a grid.
+inline constexpr std::size_t kDialogWord = 0;
+inline constexpr std::size_t kCommandWord = 1;
+inline constexpr std::size_t kFieldWord = 2;
+inline constexpr std::size_t kGridCellWord = 6;
+
 /// Packs a grid cell into one event word and unpacks it again (`wgridpos`).
 constexpr int GridPack(int column, int row) { return column * 65536 + row; }
 
@@ -91,6 +100,8 @@ inline constexpr int kInformationIcon = 1;
 inline constexpr int kExclamationIcon = 2;
 inline constexpr int kStopIcon = 3;
 inline constexpr int kQuestionIcon = 4;
+/// The default button of a message box: its first.
+inline constexpr int kFirstButton = 1;
 
 /// `winfodialog` queries.
 inline constexpr int kExitButtonCommon = 4;  // outcome of the last common dialog or message box

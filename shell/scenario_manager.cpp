@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "common/blank_padded.h"
@@ -61,9 +60,7 @@ void WriteRow(ShellState& state, int unit, int n, const ScenarioRow& row) {
 /// ("X:\..."), spelled without wildcards and without "." or ".." steps, that
 /// exists, and that is not the installation folder holding the register.
 bool DeletableFolder(ShellState& state, std::string_view location) {
-  if (location.size() < 4 || !std::isalpha(static_cast<unsigned char>(location[0])) || location[1] != ':' ||
-      location[2] != '\\')
-    return false;
+  if (location.size() < 4 || !common::IsDriveText(location.substr(0, 2)) || location[2] != '\\') return false;
   if (location.find_first_of("*?/") != std::string_view::npos) return false;
   size_t start = 3;
   while (start <= location.size()) {
@@ -183,7 +180,7 @@ void CommitRegister(ShellState& state, int kept) {
 void putscn(ShellState& state) {
   const int count = ReadCount(state);
   if (count <= 0) {
-    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton,
                           "No Stored Projects selected/created.  Please choose Create Project Option", "Warning");
     return;
   }

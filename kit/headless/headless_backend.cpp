@@ -71,15 +71,15 @@ class HeadlessBackend final : public Backend {
           continue;
         case Step::Kind::kPush:
           e.type = kPushButton;
-          e.info[0] = s.numbers[0];
-          e.info[1] = s.numbers[1];
+          e.info[kDialogWord] = s.numbers[0];
+          e.info[kCommandWord] = s.numbers[1];
           return e;
         case Step::Kind::kChange:
           e.type = kFieldChanged;
-          e.info[0] = s.numbers[0];
-          e.info[2] = s.numbers[1];
+          e.info[kDialogWord] = s.numbers[0];
+          e.info[kFieldWord] = s.numbers[1];
           if (s.numbers.size() == 4) {
-            e.info[6] = GridPack(s.numbers[3], s.numbers[2]);
+            e.info[kGridCellWord] = GridPack(s.numbers[3], s.numbers[2]);
             if (DialogModel* d = kit_.Dialog(s.numbers[0]))
               if (FieldModel* f = d->Find(s.numbers[1])) {
                 f->current_row = s.numbers[2];
@@ -89,7 +89,7 @@ class HeadlessBackend final : public Backend {
           return e;
         case Step::Kind::kMenu:
           e.type = kMenuSelect;
-          e.info[1] = s.numbers[0];
+          e.info[kCommandWord] = s.numbers[0];
           return e;
         case Step::Kind::kExpose:
           e.type = kExpose;
@@ -99,7 +99,7 @@ class HeadlessBackend final : public Backend {
           return e;
         case Step::Kind::kClose:
           e.type = kCloseRequest;
-          e.info[0] = s.numbers[0];
+          e.info[kDialogWord] = s.numbers[0];
           return e;
       }
     }

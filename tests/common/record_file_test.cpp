@@ -513,6 +513,17 @@ TEST(Pause, CallsTheInstalledHandler) {
   EXPECT_EQ(seen, "kd");
 }
 
+TEST(DriveText, ALetterAndAColon) {
+  struct Case {
+    const char* text;
+    bool drive;
+  } cases[] = {
+      {"C:", true},  {"c:", true},   {"Z:", true},    {"1:", false}, {"@:", false},
+      {"C", false},  {"C:\\", false}, {"", false},    {"\xC9:", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDriveText(c.text), c.drive) << c.text;
+}
+
 }  // namespace
 }  // namespace common
 

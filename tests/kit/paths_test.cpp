@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kit_test_util.h"
 
@@ -90,6 +92,63 @@ TEST(NameOrderTest, IgnoresCase) {
   EXPECT_TRUE(NameLess("ab", "abc"));
   // Letters compare in lower case, so "_" sorts before every letter.
   EXPECT_TRUE(NameLess("A_", "Aa"));
+}
+
+TEST(WindowsPathTest, HasExtension) {
+  EXPECT_TRUE(HasExtension("C:\\BLENK\\R1.TAB"));
+  EXPECT_TRUE(HasExtension("/host/dir/x.wmf"));
+  EXPECT_TRUE(HasExtension("name."));
+  EXPECT_FALSE(HasExtension("C:\\BLENK.D\\RESULT"));
+  EXPECT_FALSE(HasExtension("/host/dir.d/x"));
+  EXPECT_FALSE(HasExtension(""));
+}
+
+TEST(WindowsPathTest, JoinPath) {
+  EXPECT_EQ(JoinPath("C:\\BLENK", "X.TXT"), "C:\\BLENK\\X.TXT");
+  EXPECT_EQ(JoinPath("C:\\", "X.TXT"), "C:\\X.TXT");
+  EXPECT_EQ(JoinPath("/host/dir/", "x"), "/host/dir/x");
+  EXPECT_EQ(JoinPath("C:\\BLENK   ", "X"), "C:\\BLENK\\X");
+  EXPECT_EQ(JoinPath("", "X"), "X");
+}
+
+TEST(WindowsPathTest, SplitLast) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"C:\\BLENK\\*.SCN", "C:\\BLENK\\", "*.SCN"},
+      {"C:\\X.TXT", "C:\\", "X.TXT"},
+      {"C:X.TXT", "C:\\", "X.TXT"},
+      {"sub/x.txt", "sub/", "x.txt"},
+      {"X.TXT", "", "X.TXT"},
+      {"C:\\BLENK\\", "C:\\BLENK\\", ""},
+  };
+  for (const Case& c : cases) {
+    std::string folder, name;
+    SplitLast(c.path, folder, name);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
+TEST(FilterTextTest, Patterns) {
+  using Patterns = std::vector<std::string>;
+  EXPECT_EQ(FilterPatterns("Summary Tables |*.TAB|"), Patterns{"*.TAB"});
+  EXPECT_EQ(FilterPatterns("Windows Metafile |*.WMF|"), Patterns{"*.WMF"});
+  EXPECT_EQ(FilterPatterns("Tables |*.TAB; *.TXT |All |*.*|"), (Patterns{"*.TAB", "*.TXT", "*.*"}));
+  EXPECT_EQ(FilterPatterns("Tables |*.TAB"), Patterns{"*.TAB"});
+  EXPECT_EQ(FilterPatterns("Nothing ||"), Patterns{});
+  EXPECT_EQ(FilterPatterns(""), Patterns{});
+}
+
+TEST(FilterTextTest, ExtensionOfTheFirstPattern) {
+  EXPECT_EQ(FilterExtension("Windows Metafile |*.WMF|"), ".WMF");
+  EXPECT_EQ(FilterExtension("Tables |*.TAB;*.TXT|"), ".TAB");
+  EXPECT_EQ(FilterExtension("All |*.*|"), "");
+  EXPECT_EQ(FilterExtension("Runs |R?.*|"), "");
+  EXPECT_EQ(FilterExtension("Any |*|"), "");
+  EXPECT_EQ(FilterExtension("No patterns"), "");
 }
 
 }  // namespace

@@ -393,13 +393,11 @@ TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
   EXPECT_EQ(kit_->winfodialog(kExitButtonCommon), kCommonOk);
 }
 
-TEST(QtHelpersTest, NameFiltersAndPictures) {
+TEST(QtHelpersTest, FilterPatternsAndPictures) {
   qt::EnsureApplication();
-  EXPECT_EQ(qt::NameFilters("Summary Tables |*.TAB|"),
-            QStringList{"Summary Tables (*.TAB *.tab)"});
-  EXPECT_EQ(qt::NameFilters("Windows Metafile |*.WMF|"),
-            QStringList{"Windows Metafile (*.WMF *.wmf)"});
-  EXPECT_EQ(qt::NameFilters(""), QStringList{"All files (*)"});
+  EXPECT_EQ(qt::FilterPatterns("Summary Tables |*.TAB|"), (QStringList{"*.TAB", "*.tab"}));
+  EXPECT_EQ(qt::FilterPatterns("Windows Metafile |*.WMF|"), (QStringList{"*.WMF", "*.wmf"}));
+  EXPECT_EQ(qt::FilterPatterns(""), QStringList{"*"});
   PictureResource pic;
   pic.width = 16;
   pic.height = 8;

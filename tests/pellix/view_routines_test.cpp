@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -74,38 +75,55 @@ class ViewRoutines : public ::testing::Test {
   GrapherState* st_ = nullptr;
 };
 
-struct RoutineCase {
+/// A text of each view's page, by view number, and the averaging period a
+/// period table is drawn with (0 for the views that take none).
+struct PageCase {
   int view;
-  std::function<void(GrapherState&)> draw;
-  const char* text;  // a text of its page
+  int iperiod;
+  const char* text;
 };
 
-const RoutineCase kRoutines[] = {
-    {1, [](GrapherState& s) { cn20_1(s, 1); }, "Annual Average Concentration at Bottom of Soil Core"},
-    {2, [](GrapherState& s) { cn20_2(s, 2); }, "Biennial Average Concentration at 1 Meter"},
-    {3, [](GrapherState& s) { ms20_1(s, 1); }, "Annual Mass Balance at Bottom of Soil Core (g/ha)"},
-    {4, [](GrapherState& s) { ms20_2(s, 3); }, "Triennial Average Mass Balance at 1 Meter (g/ha)"},
-    {5, [](GrapherState& s) { hy20_1(s, 2); }, "Biennial Avverage of Selected Hydrologic Outputs (mm)"},
-    {6, c70, "80th Percentile Average Annual Concentration at 1 Meter Depth"},
-    {7, pgann2, "Annual Average Concentration Leached at 1 Meter"},
-    {8, pgann1, "Annual Average Concentration Leached at Bottom of Soil Core"},
-    {9, pgms2, "Annual Mass Balance at 1 Meter"},
-    {10, pgms1, "Annual Mass Balance at Bottom of Soil Core"},
-    {11, pghyd1, "Annual Hydrology Summary at 1 Meter"},
-    {12, pgann3, "Comparison of 80th Percentile Annual Average Outflow"},
-    {13, pghyd2, "Annual Hydrology Summary at Bottom of Soil Core"},
-    {14, pgprcp, "Precipitation (cm)"},
-    {15, pgrunf, "Day"},
-    {16, pgsedl, "Precipitation (cm)"},
-    {17, pgevnt, "Flux (mg)"},
-    {18, season, "Seasonal VASK Loading to ZEBROL"},
+const PageCase kPages[] = {
+    {1, 1, "Annual Average Concentration at Bottom of Soil Core"},
+    {2, 2, "Biennial Average Concentration at 1 Meter"},
+    {3, 1, "Annual Mass Balance at Bottom of Soil Core (g/ha)"},
+    {4, 3, "Triennial Average Mass Balance at 1 Meter (g/ha)"},
+    {5, 2, "Biennial Avverage of Selected Hydrologic Outputs (mm)"},
+    {6, 0, "80th Percentile Average Annual Concentration at 1 Meter Depth"},
+    {7, 0, "Annual Average Concentration Leached at 1 Meter"},
+    {8, 0, "Annual Average Concentration Leached at Bottom of Soil Core"},
+    {9, 0, "Annual Mass Balance at 1 Meter"},
+    {10, 0, "Annual Mass Balance at Bottom of Soil Core"},
+    {11, 0, "Annual Hydrology Summary at 1 Meter"},
+    {12, 0, "Comparison of 80th Percentile Annual Average Outflow"},
+    {13, 0, "Annual Hydrology Summary at Bottom of Soil Core"},
+    {14, 0, "Precipitation (cm)"},
+    {15, 0, "Day"},
+    {16, 0, "Precipitation (cm)"},
+    {17, 0, "Flux (mg)"},
+    {18, 0, "Seasonal VASK Loading to ZEBROL"},
 };
 
-TEST_F(ViewRoutines, EachSetsItsNumberAndDrawsItsPage) {
+/// Draws the view of `c` through the grapher's view table.
+void DrawPage(GrapherState& st, const PageCase& c) { FindView(c.view)->Draw(st, c.iperiod); }
+
+TEST(ViewTable, CoversOneToEighteenOnceEach) {
+  std::map<int, int> seen;
+  for (const ViewEntry& v : kViewRoutines) {
+    ++seen[v.number];
+    EXPECT_NE(v.period_routine == nullptr, v.routine == nullptr) << "view " << v.number << " needs one routine";
+  }
+  ASSERT_EQ(seen.size(), 18u);
+  for (int n = 1; n <= 18; ++n) EXPECT_EQ(seen[n], 1) << "view " << n;
+  EXPECT_EQ(FindView(0), nullptr);
+  EXPECT_EQ(FindView(19), nullptr);
+}
+
+TEST_F(ViewRoutines, EachSetsItsTableNumberAndDrawsItsPage) {
   Start();
-  for (const RoutineCase& c : kRoutines) {
+  for (const PageCase& c : kPages) {
     st_->intc.iview = 0;
-    c.draw(*st_);
+    DrawPage(*st_, c);
     EXPECT_EQ(st_->intc.iview, c.view);
     if (c.view == 15) continue;  // view 15 draws no axis labels; its scale numbers vary
     EXPECT_TRUE(ScreenHas(c.text)) << "view " << c.view << " lacks " << c.text;
@@ -120,11 +138,11 @@ TEST_F(ViewRoutines, EachSetsItsNumberAndDrawsItsPage) {
 // have none.
 TEST_F(ViewRoutines, VersionLineOnTablesAndHistogramPagesOnly) {
   Start();
-  for (const RoutineCase& c : kRoutines) {
+  for (const PageCase& c : kPages) {
     kit::Graphics& gr = kit_->gr();
     gr.IGrArea(0, 0, 1, 1);
     gr.igrareaclear();  // nothing of the page before survives
-    c.draw(*st_);
+    DrawPage(*st_, c);
     std::vector<kit::TextPrim> lines;
     for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(gr.screen()))
       if (t.text == common::Trimmed(st_->version)) lines.push_back(t);
