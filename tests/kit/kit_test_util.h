@@ -1,5 +1,5 @@
 // Small helpers of the kit's tests: a temporary folder, file writing and
-// reading, a headless kit over a script, and the log as lines.
+// reading, a headless kit over a script, and a dialog of every kind of field.
 #pragma once
 
 #include <stdlib.h>
@@ -20,13 +20,6 @@ namespace kit::testing {
 using vask_test::ReadFile;
 using vask_test::TempDir;
 using vask_test::WriteFile;
-
-inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 /// Options of a headless kit whose files live in `dir`: drives in dir/drives,
 /// working directory dir/work, the script dir/script.txt, the log dir/log.jsonl.

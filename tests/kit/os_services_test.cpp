@@ -12,11 +12,15 @@
 #include "kit/kit.h"
 #include "kit/os.h"
 #include "kit_test_util.h"
+#include "tests/support/headless_log.h"
 
 namespace kit {
 namespace {
 
 using namespace testing;
+using vask_test::Json;
+using vask_test::ReadLog;
+using vask_test::ReadLogLines;
 namespace fs = std::filesystem;
 
 class OsServicesTest : public ::testing::Test {
@@ -205,7 +209,7 @@ TEST_F(OsServicesTest, SpawnStandInWithoutWaiting) {
   EXPECT_EQ(ReadFile(options_.working_dir + "/args.txt"),
             fs::canonical(options_.working_dir).string() + "\n[on3]\n");
 
-  const std::vector<std::string> log = ReadLines(options_.log);
+  const std::vector<std::string> log = ReadLogLines(options_.log);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(),
             "{\"ev\":\"spawn\",\"command\":\"C:\\\\BLENK\\\\VASK\\\\DRUV\\\\DRUV.exe on3\","
@@ -225,10 +229,12 @@ TEST_F(OsServicesTest, SpawnFailureIsRecorded) {
   kit_->IOsCommand("C:\\TORVEN\\K5M\\WRITE.EXE C:\\proj\\x.TAB");
   EXPECT_EQ(kit_->LastError().op, "IOsCommand");
   EXPECT_EQ(kit_->LastError().text, "the program does not exist");
-  const std::vector<std::string> log = ReadLines(options_.log);
+  const std::vector<Json> log = ReadLog(options_.log);
   ASSERT_GE(log.size(), 2u);
-  EXPECT_NE(log[log.size() - 2].find("\"ok\":false"), std::string::npos);
-  EXPECT_NE(log.back().find("\"ev\":\"error\",\"op\":\"IOsCommand\""), std::string::npos);
+  const Json& spawn = log[log.size() - 2];
+  EXPECT_TRUE(spawn["ok"].IsBool() && !spawn["ok"].Bool());
+  EXPECT_EQ(log.back()["ev"].Str(), "error");
+  EXPECT_EQ(log.back()["op"].Str(), "IOsCommand");
 }
 
 TEST(SplitCommandLineTest, BlanksSeparate) {

@@ -5,17 +5,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/pellix.h"
 #include "PELLIX/resources.h"
 #include "kit/kit.h"
+#include "tests/support/headless_log.h"
 #include "tests/support/test_support.h"
 
 namespace pellix {
@@ -74,7 +77,7 @@ class Installation {
     }
   }
 
-  std::string Log() const { return vask_test::ReadFile(log_); }
+  std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(log_); }
 
  private:
   fs::path root_;
@@ -91,7 +94,7 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
       {"NOXT.INI missing", [](Installation& i) { i.Remove("LUM/noxt.ini"); }, "NOXT.INI"},
       {"NOXT.INI with one record", [](Installation& i) { i.Write("LUM/noxt.ini", "C:\r\n"); }, "NOXT.INI"},
       {"NOXT.INI holding garbage", [](Installation& i) { i.Write("LUM/noxt.ini", "\x7f\x01 garbage\r\nC:\r\n"); },
-       "Invalid value in a record on unit 20\\nFile: C:\\\\LUM\\\\NOXT.INI"},
+       "Invalid value in a record on unit 20\nFile: C:\\LUM\\NOXT.INI"},
       {"CURDIR.INI missing", [](Installation& i) { i.Remove("BLENK/VASK/CURDIR.INI"); }, "CURDIR.INI"},
       {"CURDIR.INI empty", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", ""); }, "CURDIR.INI"},
       {"CURDIR.INI without the version record",
@@ -107,9 +110,13 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
     Installation inst;
     c.prepare(inst);
     EXPECT_EQ(inst.StartUp(), "exit 1");
-    const std::string log = inst.Log();
-    EXPECT_NE(log.find("\"title\":\"File Error\""), std::string::npos) << log;
-    EXPECT_NE(log.find(c.file_named), std::string::npos) << log;
+    std::vector<std::string> fatal;  // the texts of the fatal message boxes
+    for (const vask_test::Json& message : vask_test::EventsOf(inst.Log(), "message"))
+      if (message["title"].Str() == "File Error") fatal.push_back(message["text"].Str());
+    ASSERT_FALSE(fatal.empty());
+    EXPECT_TRUE(std::ranges::any_of(fatal, [&](const std::string& text) {
+      return text.find(c.file_named) != std::string::npos;
+    })) << fatal.front();
   }
 }
 
@@ -130,7 +137,7 @@ TEST(FailureGrapherStartUp, UnsetEndsQuietly) {
     Installation inst;
     c.prepare(inst);
     EXPECT_EQ(inst.StartUp(), "quiet");
-    EXPECT_EQ(inst.Log().find("\"ev\":\"message\""), std::string::npos);
+    EXPECT_TRUE(vask_test::EventsOf(inst.Log(), "message").empty());
   }
 }
 

@@ -4,19 +4,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
 #include "kit/graphics.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
-#include "view_fixture.h"
+#include "tests/support/headless_log.h"
 #include "tests/support/test_support.h"
+#include "view_fixture.h"
 
 namespace pellix {
 namespace {
@@ -66,7 +69,7 @@ class ViewRoutines : public ::testing::Test {
       if (t.text.find(text) != std::string::npos) return true;
     return false;
   }
-  std::string Log() const { return ReadFile(dir_ / "log.jsonl"); }
+  std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(dir_ / "log.jsonl"); }
 
   fs::path dir_;
   std::unique_ptr<testing::TestGrapher> grapher_;
@@ -165,8 +168,8 @@ TEST_F(ViewRoutines, PrintLeavesTheScreenAlone) {
     EXPECT_EQ(kit_->gr().screen(), before);
     EXPECT_FALSE(kit_->gr().job_open());
   }
-  EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
-  EXPECT_EQ(Log().find("\"ev\":\"dialog\""), std::string::npos);
+  EXPECT_FALSE(vask_test::PagesOf(Log(), "printer").empty());
+  EXPECT_TRUE(vask_test::EventsOf(Log(), "dialog").empty());
 }
 
 TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
@@ -176,7 +179,7 @@ TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
   st_->intc.idevice = 1;
   EXPECT_TRUE(ScreenHas("Annual Mass Balance at Bottom of Soil Core"));
   EXPECT_FALSE(kit_->gr().job_open());
-  EXPECT_EQ(Log().find("\"device\":\"metafile\""), std::string::npos);
+  EXPECT_TRUE(vask_test::PagesOf(Log(), "metafile").empty());
   // The dialog started in the project folder with an empty name.
   EXPECT_EQ(common::Trimmed(st_->metafile), dir_.string() + "\\");
 }
@@ -190,7 +193,10 @@ TEST_F(ViewRoutines, ConfirmedExportWritesTheNamedMetafile) {
   st_->intc.idevice = 1;
   EXPECT_TRUE(fs::exists(out / "page.WMF"));
   EXPECT_GT(fs::file_size(out / "page.WMF"), 0u);
-  EXPECT_NE(Log().find("\"title\":\"Save a Table\""), std::string::npos);
+  const std::vector<vask_test::Json> dialogs = vask_test::EventsOf(Log(), "dialog");
+  EXPECT_TRUE(std::ranges::any_of(dialogs, [](const vask_test::Json& dialog) {
+    return dialog["title"].Str() == "Save a Table";
+  }));
   fs::remove_all(out);
 }
 
