@@ -87,7 +87,7 @@ class HeadlessKitTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   Resources resources_ = SampleResources();
   KitOptions options_;
 };
@@ -296,8 +296,8 @@ TEST_F(HeadlessKitTest, FolderDialogCreatesAndChangesWorkingDirectory) {
 }
 
 TEST_F(HeadlessKitTest, FolderDialogHandsBackDriveForm) {
-  auto kit = Start("answer ok \"" + dir_.path() + "/drives/C/Proj/\"\n");
-  std::filesystem::create_directories(dir_.path() + "/drives/C/Proj");
+  auto kit = Start("answer ok \"" + (dir_ / "drives/C/Proj/").string() + "\"\n");
+  std::filesystem::create_directories(dir_ / "drives/C/Proj");
   std::string dir;
   kit->WSelectDir(76, dir, "t");
   EXPECT_EQ(dir, "C:\\Proj");

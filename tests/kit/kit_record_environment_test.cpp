@@ -18,13 +18,13 @@ namespace {
 using kit::testing::HeadlessOptions;
 using kit::testing::ReadFile;
 using kit::testing::SampleResources;
-using kit::testing::TempDir;
+using kit::testing::ScratchDir;
 
 const common::RecordFormat kA = common::RecordFormat::Parse("(A)");
 
 TEST(KitRecordEnvironment, TablesOfTwoKitsStayWithTheirOwnKit) {
   const Resources resources = SampleResources();
-  TempDir one_dir, two_dir;
+  ScratchDir one_dir, two_dir;
   std::filesystem::create_directories(one_dir / "drives/C");
   std::filesystem::create_directories(two_dir / "drives/C");
   const KitOptions one_options = HeadlessOptions(one_dir, "");

@@ -45,7 +45,7 @@ class OsServicesTest : public ::testing::Test {
     return names;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   KitOptions options_;
   Resources resources_;
   std::unique_ptr<Kit> kit_;

@@ -89,9 +89,9 @@ class Installation {
   }
 
  private:
-  vask_test::TempDir scratch_{"k5m_failure_messages"};
-  fs::path drives_ = fs::path(scratch_.path()) / "drives";
-  fs::path work_ = fs::path(scratch_.path()) / "work";
+  vask_test::ScratchDir scratch_{"k5m_failure_messages"};
+  fs::path drives_ = scratch_ / "drives";
+  fs::path work_ = scratch_ / "work";
   fs::path project_;
   std::string project_win_;
 };

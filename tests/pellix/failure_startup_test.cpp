@@ -3,14 +3,10 @@
 // (status 1) or ends it quietly, and never waits or crashes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +20,6 @@
 namespace pellix {
 namespace {
 
-
 namespace fs = std::filesystem;
 
 /// An installation on drive C with the project directory C:\PROJ, and the
@@ -32,22 +27,14 @@ namespace fs = std::filesystem;
 class Installation {
  public:
   Installation() {
-    std::string tmpl = (fs::temp_directory_path() / "k5m_failure_XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
     Write("LUM/noxt.ini", "C:\r\nC:\r\n");
     Write("BLENK/VASK/CURDIR.INI", "C:\\PROJ\r\nK5M failure test\r\n");
     Write("PROJ/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\nSCENARIO       : 1010\r\n");
     Write("PROJ/R1one.scn", "");
   }
-  ~Installation() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   fs::path Host(const std::string& rel) const { return root_ / "C" / rel; }
   void Write(const std::string& rel, const std::string& content) const {
-    fs::create_directories(Host(rel).parent_path());
-    std::ofstream(Host(rel), std::ios::binary) << content;
+    vask_test::WriteFile(Host(rel), content);
   }
   void Remove(const std::string& rel) const { fs::remove(Host(rel)); }
 
@@ -56,7 +43,7 @@ class Installation {
   std::string StartUp() {
     const fs::path script = root_ / "script.txt";
     log_ = root_ / "log.jsonl";
-    std::ofstream(script) << "";
+    vask_test::WriteFile(script, "");
     kit::KitOptions options;
     options.backend = "headless";
     options.script = script.string();
@@ -80,7 +67,8 @@ class Installation {
   std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(log_); }
 
  private:
-  fs::path root_;
+  vask_test::ScratchDir scratch_{"k5m_failure"};
+  fs::path root_ = scratch_.path();
   fs::path log_;
 };
 

@@ -2,14 +2,10 @@
 // its view number and draws its page on the device that idevice names.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "PELLIX/grapher_state.h"
@@ -32,8 +28,6 @@ using vask_test::ReadFile;
 class ViewRoutines : public ::testing::Test {
  protected:
   void Start(const std::string& script = "") {
-    char tmpl[] = "/tmp/view_routines_XXXXXX";
-    dir_ = mkdtemp(tmpl);
     kit::KitOptions o;
     o.backend = "headless";
     o.drives = (dir_ / "drives").string();
@@ -41,7 +35,7 @@ class ViewRoutines : public ::testing::Test {
     fs::create_directories(o.drives);
     fs::create_directories(o.working_dir);
     o.script = (dir_ / "script.txt").string();
-    std::ofstream(o.script) << script;
+    vask_test::WriteFile(o.script, script);
     o.log = (dir_ / "log.jsonl").string();
     // The test's files are named by host paths: the table uses them as they are.
     grapher_ = std::make_unique<testing::TestGrapher>(o, common::UnitEnvironment{});
@@ -60,10 +54,6 @@ class ViewRoutines : public ::testing::Test {
     for (int i = 1; i <= 3; ++i)
       for (int c = 1; c <= 3; ++c) st_->val80(i, 3, c) = static_cast<float>(i + c);
   }
-  void TearDown() override {
-    grapher_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   bool ScreenHas(std::string_view text) const {
     for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(kit_->gr().screen()))
       if (t.text.find(text) != std::string::npos) return true;
@@ -71,7 +61,8 @@ class ViewRoutines : public ::testing::Test {
   }
   std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(dir_ / "log.jsonl"); }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"view_routines"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<testing::TestGrapher> grapher_;
   kit::Kit* kit_ = nullptr;
   GrapherState* st_ = nullptr;
@@ -185,8 +176,7 @@ TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
 }
 
 TEST_F(ViewRoutines, ConfirmedExportWritesTheNamedMetafile) {
-  char tmpl[] = "/tmp/view_export_XXXXXX";
-  const fs::path out = mkdtemp(tmpl);
+  const vask_test::ScratchDir out("view_export");
   Start("answer ok \"" + (out / "page").string() + "\"\n");
   st_->intc.idevice = 3;
   hy20_1(*st_, 1);
@@ -197,7 +187,6 @@ TEST_F(ViewRoutines, ConfirmedExportWritesTheNamedMetafile) {
   EXPECT_TRUE(std::ranges::any_of(dialogs, [](const vask_test::Json& dialog) {
     return dialog["title"].Str() == "Save a Table";
   }));
-  fs::remove_all(out);
 }
 
 }  // namespace

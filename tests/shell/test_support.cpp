@@ -2,15 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <utility>
 
 #include "shell/resources.h"
 #include "shell/torven.h"
-#include "tests/support/test_support.h"
 
 namespace shell_test {
 
@@ -18,19 +14,9 @@ namespace fs = std::filesystem;
 
 // --- installation trees -------------------------------------------------------
 
-InstallTree::InstallTree() {
-  std::string templ = (fs::temp_directory_path() / "noxt-tree-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  base_ = templ;
-  root_ = base_ / "drives";
-  scratch_ = base_ / "scratch";
+InstallTree::InstallTree() : root_(base_ / "drives"), scratch_(base_ / "scratch") {
   fs::create_directories(root_);
   fs::create_directories(scratch_);
-}
-
-InstallTree::~InstallTree() {
-  std::error_code ec;
-  fs::remove_all(base_, ec);
 }
 
 fs::path InstallTree::Host(std::string_view windows_path) const {
@@ -50,10 +36,7 @@ fs::path InstallTree::Host(std::string_view windows_path) const {
 }
 
 void InstallTree::Write(std::string_view windows_path, std::string_view content) {
-  const fs::path host = Host(windows_path);
-  fs::create_directories(host.parent_path());
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  out << content;
+  vask_test::WriteFile(Host(windows_path), content);
 }
 
 void InstallTree::WriteRecords(std::string_view windows_path, const std::vector<std::string>& records) {
@@ -120,7 +103,7 @@ InProcessShell::InProcessShell(const InstallTree& tree, std::string_view script,
   const std::string tag = std::to_string(++serial);
   const fs::path script_path = tree.Scratch("script" + tag + ".txt");
   log_path_ = tree.Scratch("log" + tag + ".jsonl");
-  std::ofstream(script_path) << script;
+  vask_test::WriteFile(script_path, script);
   kit::KitOptions options;
   options.backend = "headless";
   options.script = script_path.string();
@@ -173,7 +156,7 @@ vask_test::ProgramRun HeadlessRun(const fs::path& program, const InstallTree& tr
   const std::string tag = std::to_string(++serial);
   const fs::path script_path = tree.Scratch("run-script" + tag + ".txt");
   log_path = tree.Scratch("run-log" + tag + ".jsonl");
-  std::ofstream(script_path) << script;
+  vask_test::WriteFile(script_path, script);
 
   vask_test::ProgramRun run;
   run.env = vask_test::HeadlessEnvironment(script_path, log_path, tree.root());

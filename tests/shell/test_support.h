@@ -1,6 +1,6 @@
-// Helpers for shell tests: temporary installation trees, the shell run in the
-// test process on a headless kit, and the real program run headless as a
-// child process.
+// Helpers for shell tests: installation trees in scratch folders, the shell
+// run in the test process on a headless kit, and the real program run
+// headless as a child process.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +16,7 @@
 #include "kit/kit.h"
 #include "shell/shell_state.h"
 #include "tests/support/headless_log.h"
+#include "tests/support/test_support.h"
 
 namespace shell_test {
 
@@ -28,13 +29,10 @@ using vask_test::SpawnedArgv;
 
 // --- installation trees -------------------------------------------------------
 
-/// A temporary folder holding drive folders ("C", "D", ...), removed at the end.
+/// A scratch folder holding drive folders ("C", "D", ...), removed at the end.
 class InstallTree {
  public:
   InstallTree();
-  ~InstallTree();
-  InstallTree(const InstallTree&) = delete;
-  InstallTree& operator=(const InstallTree&) = delete;
 
   /// The drives folder (VASK_DRIVES).
   const std::filesystem::path& root() const { return root_; }
@@ -64,7 +62,7 @@ class InstallTree {
   std::filesystem::path Scratch(std::string_view name) const { return scratch_ / std::string(name); }
 
  private:
-  std::filesystem::path base_;
+  vask_test::ScratchDir base_{"noxt-tree"};
   std::filesystem::path root_;
   std::filesystem::path scratch_;
 };
