@@ -93,16 +93,12 @@ std::set<std::string> Entries(const fs::path& dir) {
 class CommitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("commit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     WriteFile(H(kInstall + "\\CURDIR.INI"), Lines('c', 2));
     WriteFile(H(kProject + "\\JOV.TXT"), Lines('j', 4));
     WriteFile(H(kProject + "\\MASTER.WQX"), Lines('m', 6));
     for (const char* name : {"notes.txt", ".notes.txt.backup.tmp", "report.doc", ".report.doc.v1.tmp"})
       WriteFile(H("C:\\victim\\" + std::string(name)), std::string("user's ") + name);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   /// Host path of a program path: "C:\a\b" is <root>/C/a/b, a relative name
   /// lies in the working folder, a host path stays as it is.
@@ -169,7 +165,8 @@ class CommitTest : public ::testing::Test {
   }
   void PlantJournal(std::string_view text) { WriteFile(H(kJournal), text); }
 
-  fs::path root_;
+  vask_test::ScratchDir scratch_{"commit"};
+  fs::path root_ = scratch_.path();
 };
 
 TEST_F(CommitTest, FilesTakeTheirPlaceTogetherAtTheCommit) {

@@ -81,16 +81,10 @@ void WriteLines(UnitTable& units, int unit, const std::string& text) {
 
 class ReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("replace_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string P(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"replace"};
+  fs::path dir_ = scratch_.path();
 };
 
 // --- one file, injected faults -------------------------------------------------

@@ -22,7 +22,7 @@ using namespace testing;
 TEST(KitScreenshot, DialogFromResources) {
   const char* out = std::getenv("VASK_SCREENSHOT");
   if (!out || !*out) GTEST_SKIP() << "VASK_SCREENSHOT not set";
-  TempDir dir;
+  ScratchDir dir;
   KitOptions options = HeadlessOptions(dir, "");
   options.backend = "qt";
   Resources resources = SampleResources();

@@ -11,14 +11,14 @@
 namespace kit {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 using testing::WriteFile;
 
 class PathMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drives_ = dir_ / "drives";
-    cwd_ = dir_ / "work";
+    drives_ = (dir_ / "drives").string();
+    cwd_ = (dir_ / "work").string();
     std::filesystem::create_directories(cwd_);
     // What exists on the host, in the letter case the installation used.
     WriteFile(drives_ + "/C/Blenk/Vask/CurDir.ini", "x");
@@ -27,7 +27,7 @@ class PathMapTest : public ::testing::Test {
   }
   std::string Map(const std::string& p) { return MapWindowsPath(p, drives_, cwd_); }
 
-  TempDir dir_;
+  ScratchDir dir_;
   std::string drives_, cwd_;
 };
 
@@ -56,7 +56,7 @@ TEST_F(PathMapTest, RelativeAndHostPaths) {
   EXPECT_EQ(Map("sub\\file.TXT"), cwd_ + "/Sub/File.txt");
   EXPECT_EQ(Map("debug.txt"), cwd_ + "/debug.txt");
   EXPECT_EQ(Map("/etc/hosts"), "/etc/hosts");
-  EXPECT_EQ(Map("/tmp/Some Thing  "), "/tmp/Some Thing");
+  EXPECT_EQ(Map(cwd_ + "/Some Thing  "), cwd_ + "/Some Thing");
 }
 
 TEST_F(PathMapTest, DriveFormOfHostPaths) {

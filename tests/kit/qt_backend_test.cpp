@@ -56,7 +56,7 @@ class QtKitTest : public ::testing::Test {
     return viewer;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   Resources resources_ = SampleResources();
   KitOptions options_;
   std::unique_ptr<Kit> kit_;

@@ -78,7 +78,7 @@ class AllViews : public ::testing::Test {
     o.drives = proj.parent_path().parent_path().string();
     o.working_dir = proj.string();
     o.script = (proj / "script.txt").string();
-    std::ofstream(o.script) << Script();
+    vask_test::WriteFile(o.script, Script());
     grapher_ = std::make_unique<testing::TestGrapher>(o, std::nullopt);
     kit_ = &grapher_->kit();
     st_ = &**grapher_;

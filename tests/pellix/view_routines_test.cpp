@@ -2,22 +2,21 @@
 // its view number and draws its page on the device that idevice names.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <vector>
 
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
 #include "kit/graphics.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
-#include "view_fixture.h"
+#include "tests/support/headless_log.h"
 #include "tests/support/test_support.h"
+#include "view_fixture.h"
 
 namespace pellix {
 namespace {
@@ -30,8 +29,6 @@ using vask_test::ReadFile;
 class ViewRoutines : public ::testing::Test {
  protected:
   void Start(const std::string& script = "") {
-    char tmpl[] = "/tmp/view_routines_XXXXXX";
-    dir_ = mkdtemp(tmpl);
     kit::KitOptions o;
     o.backend = "headless";
     o.drives = (dir_ / "drives").string();
@@ -39,7 +36,7 @@ class ViewRoutines : public ::testing::Test {
     fs::create_directories(o.drives);
     fs::create_directories(o.working_dir);
     o.script = (dir_ / "script.txt").string();
-    std::ofstream(o.script) << script;
+    vask_test::WriteFile(o.script, script);
     o.log = (dir_ / "log.jsonl").string();
     // The test's files are named by host paths: the table uses them as they are.
     grapher_ = std::make_unique<testing::TestGrapher>(o, common::UnitEnvironment{});
@@ -58,18 +55,15 @@ class ViewRoutines : public ::testing::Test {
     for (int i = 1; i <= 3; ++i)
       for (int c = 1; c <= 3; ++c) st_->val80(i, 3, c) = static_cast<float>(i + c);
   }
-  void TearDown() override {
-    grapher_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   bool ScreenHas(std::string_view text) const {
     for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(kit_->gr().screen()))
       if (t.text.find(text) != std::string::npos) return true;
     return false;
   }
-  std::string Log() const { return ReadFile(dir_ / "log.jsonl"); }
+  std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(dir_ / "log.jsonl"); }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"view_routines"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<testing::TestGrapher> grapher_;
   kit::Kit* kit_ = nullptr;
   GrapherState* st_ = nullptr;
@@ -183,8 +177,8 @@ TEST_F(ViewRoutines, PrintLeavesTheScreenAlone) {
     EXPECT_EQ(kit_->gr().screen(), before);
     EXPECT_FALSE(kit_->gr().job_open());
   }
-  EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
-  EXPECT_EQ(Log().find("\"ev\":\"dialog\""), std::string::npos);
+  EXPECT_FALSE(vask_test::PagesOf(Log(), "printer").empty());
+  EXPECT_TRUE(vask_test::EventsOf(Log(), "dialog").empty());
 }
 
 TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
@@ -194,22 +188,23 @@ TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
   st_->intc.idevice = 1;
   EXPECT_TRUE(ScreenHas("Annual Mass Balance at Bottom of Soil Core"));
   EXPECT_FALSE(kit_->gr().job_open());
-  EXPECT_EQ(Log().find("\"device\":\"metafile\""), std::string::npos);
+  EXPECT_TRUE(vask_test::PagesOf(Log(), "metafile").empty());
   // The dialog started in the project folder with an empty name.
   EXPECT_EQ(common::Trimmed(st_->metafile), dir_.string() + "\\");
 }
 
 TEST_F(ViewRoutines, ConfirmedExportWritesTheNamedMetafile) {
-  char tmpl[] = "/tmp/view_export_XXXXXX";
-  const fs::path out = mkdtemp(tmpl);
+  const vask_test::ScratchDir out("view_export");
   Start("answer ok \"" + (out / "page").string() + "\"\n");
   st_->intc.idevice = 3;
   hy20_1(*st_, 1);
   st_->intc.idevice = 1;
   EXPECT_TRUE(fs::exists(out / "page.WMF"));
   EXPECT_GT(fs::file_size(out / "page.WMF"), 0u);
-  EXPECT_NE(Log().find("\"title\":\"Save a Table\""), std::string::npos);
-  fs::remove_all(out);
+  const std::vector<vask_test::Json> dialogs = vask_test::EventsOf(Log(), "dialog");
+  EXPECT_TRUE(std::ranges::any_of(dialogs, [](const vask_test::Json& dialog) {
+    return dialog["title"].Str() == "Save a Table";
+  }));
 }
 
 }  // namespace
