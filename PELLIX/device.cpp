@@ -2,7 +2,7 @@
 
 #include "PELLIX/grapher_state.h"
 #include "common/blank_padded.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {

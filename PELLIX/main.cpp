@@ -6,11 +6,12 @@
 #include "PELLIX/resources.h"
 #include "common/record_file.h"
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 
 int main() {
   return kit::ExitStatusOf([] {
     const kit::Resources resources = pellix::PellixResources();
-    std::unique_ptr<kit::Kit> kit = kit::CreateKit(resources);
+    std::unique_ptr<kit::Kit> kit = kit::CreateWindowedKit(resources);
     // The grapher's files (the summary tables) are derived data: not synced.
     common::UnitTable units(kit->RecordEnvironment());
     // The records are large; they live on the heap for the whole run.

@@ -13,7 +13,7 @@
 #include "common/record_format.h"
 #include "common/record_file.h"
 #include "common/record_items.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {

@@ -6,7 +6,7 @@
 #include "PELLIX/device.h"
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 

@@ -7,7 +7,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/view_common.h"
 #include "PELLIX/views.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {

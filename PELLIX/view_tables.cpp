@@ -7,7 +7,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
 #include "common/blank_padded.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 

@@ -33,7 +33,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/pellix.h"
 #include "PELLIX/resources.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 #include "kit/qt/paint_display_list.h"
 #include "tests/support/test_support.h"

@@ -180,7 +180,7 @@ KitOptions KitOptionsFromEnvironment() {
   return o;
 }
 
-Kit::Kit(const Resources& resources, const KitOptions& options)
+Kit::Kit(const Resources& resources, const KitOptions& options, WindowBackendMaker windows)
     : impl_(std::make_unique<Impl>(resources, options)) {
   if (options.backend != "qt" && options.backend != "headless") {
     // A misspelt backend would otherwise open the other one's windows, or
@@ -188,6 +188,10 @@ Kit::Kit(const Resources& resources, const KitOptions& options)
     // program ends before it shows anything.
     std::fprintf(stderr, "kit: unknown VASK_KIT value \"%s\": use \"qt\" or \"headless\"\n",
                  options.backend.c_str());
+    throw KitExit{kUnknownBackendStatus};
+  }
+  if (options.backend == "qt" && !windows) {
+    std::fprintf(stderr, "kit: this program has no windows: use VASK_KIT=headless\n");
     throw KitExit{kUnknownBackendStatus};
   }
   Impl& k = *impl_;
@@ -205,10 +209,7 @@ Kit::Kit(const Resources& resources, const KitOptions& options)
   k.enabled[kTimerExpired] = false;
   if (!k.log.Open(options.log)) std::fprintf(stderr, "kit: cannot write log %s\n", options.log.c_str());
   k.graphics = std::make_unique<Graphics>();
-  if (options.backend == "headless")
-    k.backend = MakeHeadlessBackend(k);
-  else
-    k.backend = MakeQtBackend(k);
+  k.backend = options.backend == "headless" ? MakeHeadlessBackend(k) : windows(k);
   k.graphics->SetPageSink(k.backend.get());
   if (!options.clock.empty() && !k.fixed_clock)
     k.Fail("VASK_KIT_CLOCK", "not of the form YYYY-MM-DD hh:mm:ss: " + options.clock);
@@ -868,10 +869,6 @@ std::string Kit::WorkingDirectory() const { return impl_->cwd; }
 std::string Kit::HostPath(std::string_view path, bool) const { return impl_->Map(path); }
 int Kit::CurrentDialog() const { return impl_->current; }
 std::string Kit::BackendName() const { return impl_->backend ? impl_->backend->Name() : ""; }
-
-std::unique_ptr<Kit> CreateKit(const Resources& resources) {
-  return CreateKit(resources, KitOptionsFromEnvironment());
-}
 
 std::unique_ptr<Kit> CreateKit(const Resources& resources, const KitOptions& options) {
   return std::make_unique<Kit>(resources, options);

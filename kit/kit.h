@@ -31,7 +31,7 @@ struct UnitEnvironment;  // what a unit table is told by its program (common/rec
 
 namespace kit {
 
-class Graphics;      // drawing, presentation graphics, hardcopy (kit/graphics.h)
+class Graphics;      // drawing, presentation graphics, hardcopy (kit/draw/graphics.h)
 struct Resources;    // dialogs, menus and pictures of a program (kit/resources.h)
 class Backend;       // the windowing side: Qt or headless (internal)
 
@@ -185,9 +185,18 @@ int ExitStatusOf(const std::function<void()>& program);
 // ---------------------------------------------------------------------------
 
 /// The kit: one per process. Operation names are those the programs call.
+class Backend;  // what shows the program's windows and dialogs (kit_impl.h)
+
 class Kit {
  public:
-  Kit(const Resources& resources, const KitOptions& options);
+  struct Impl;  // shared state of the kit (kit_impl.h)
+  /// Makes the backend of real windows (the Qt one, kit/qt/qt_kit.h).
+  using WindowBackendMaker = std::unique_ptr<Backend> (*)(Impl& kit);
+
+  /// A kit with the backend `options` name: "headless", or "qt" made by
+  /// `windows`. A program made without windows ends on "qt" as on an unknown
+  /// backend.
+  Kit(const Resources& resources, const KitOptions& options, WindowBackendMaker windows = nullptr);
   ~Kit();
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
@@ -348,7 +357,6 @@ class Kit {
   /// The backend in use ("qt" or "headless").
   std::string BackendName() const;
 
-  struct Impl;  // shared state of the kit (kit_impl.h)
   /// The shared state (the backends and the kit's own tests only).
   Impl& internals() { return *impl_; }
 
@@ -356,15 +364,8 @@ class Kit {
   std::unique_ptr<Impl> impl_;
 };
 
-/// Creates the kit of this process: backend from the environment (VASK_KIT).
-std::unique_ptr<Kit> CreateKit(const Resources& resources);
-/// The same with explicit settings (tests).
+/// A kit without windows, its backend "headless" (tests and tools). The
+/// programs make theirs with CreateWindowedKit (kit/qt/qt_kit.h).
 std::unique_ptr<Kit> CreateKit(const Resources& resources, const KitOptions& options);
-
-/// Shows a text file's bytes in a window of its own, as the kit's text viewer
-/// shows them (fixed pitch, no wrapping, control bytes as blanks), titled
-/// `title`; returns when the window is closed. For a program that is only a
-/// viewer (the demo's WRITE.EXE stand-in). False when no window can be shown.
-bool ShowTextWindow(std::string_view title, std::string_view bytes);
 
 }  // namespace kit

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kit/debug_file.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 #include "kit/kit_log.h"
 #include "kit/resources.h"
@@ -101,7 +101,6 @@ class Backend : public PageSink {
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend(Kit::Impl& kit);
-std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit);
 
 struct Kit::Impl {
   Impl(const Resources& res, const KitOptions& opts) : resources(res), options(opts) {}

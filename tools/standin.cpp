@@ -35,6 +35,7 @@
 #include "common/status.h"
 #include "kit/kit.h"
 #include "kit/paths.h"
+#include "kit/qt/qt_kit.h"
 #include "tools/demo_results.h"
 
 namespace fs = std::filesystem;

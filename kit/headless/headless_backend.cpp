@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "kit/display_list_json.h"
+#include "kit/draw/display_list_json.h"
 #include "kit/headless/script.h"
 #include "kit/kit_impl.h"
-#include "kit/metafile/emf_writer.h"
+#include "kit/emf_file.h"
 
 namespace kit {
 

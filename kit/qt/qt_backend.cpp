@@ -31,13 +31,14 @@
 #include <map>
 
 #include "common/record_file.h"
-#include "kit/display_list_json.h"
+#include "kit/draw/display_list_json.h"
+#include "kit/emf_file.h"
 #include "kit/kit_impl.h"
-#include "kit/metafile/emf_writer.h"
 #include "kit/paths.h"
 #include "kit/qt/dialog_fields.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
+#include "kit/qt/qt_kit.h"
 #include "kit/qt/qt_widgets.h"
 
 namespace kit {
@@ -657,9 +658,17 @@ void DialogWindow::closeEvent(QCloseEvent* e) {
   backend_.QueueSimple(kPushButton, id_, kDismissButton);
 }
 
+std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit) { return std::make_unique<QtBackend>(kit); }
+
 }  // namespace
 
-std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit) { return std::make_unique<QtBackend>(kit); }
+std::unique_ptr<Kit> CreateWindowedKit(const Resources& resources) {
+  return CreateWindowedKit(resources, KitOptionsFromEnvironment());
+}
+
+std::unique_ptr<Kit> CreateWindowedKit(const Resources& resources, const KitOptions& options) {
+  return std::make_unique<Kit>(resources, options, &MakeQtBackend);
+}
 
 bool ShowTextWindow(std::string_view title, std::string_view bytes) {
   if (!qt::EnsureApplication()) return false;

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/metafile/emf_writer.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/emf_writer.h"
+#include "kit/emf_file.h"
 #include "tests/support/svg_page.h"
 #include "tests/support/test_support.h"
 

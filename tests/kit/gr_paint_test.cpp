@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
 #include "tests/support/test_support.h"

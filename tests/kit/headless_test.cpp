@@ -1,7 +1,7 @@
 // The headless backend: script steps in, events and the JSON-lines log out.
 #include <gtest/gtest.h>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/headless/script.h"
 #include "kit/kit.h"
 #include "kit_test_util.h"

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 #include "kit/qt/qt_widgets.h"
 #include "kit_test_util.h"
 
@@ -26,7 +27,7 @@ TEST(KitScreenshot, DialogFromResources) {
   KitOptions options = HeadlessOptions(dir, "");
   options.backend = "qt";
   Resources resources = SampleResources();
-  auto kit = CreateKit(resources, options);
+  auto kit = CreateWindowedKit(resources, options);
   kit->winitialise(" ");
   kit->WindowOpen({kWindowHidden, -1, -1, 0, 0, 0, ""});
   kit->WDialogLoad(101);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 #include "kit_test_util.h"
 
 namespace kit {
@@ -26,7 +27,7 @@ TEST(KitSettings, UnknownBackendIsNamedAndEndsBeforeAnyWindow) {
     ::testing::internal::CaptureStderr();
     int status = -1;
     try {
-      CreateKit(SampleResources(), options);
+      CreateWindowedKit(SampleResources(), options);
     } catch (const KitExit& exit) {
       status = exit.status;
     }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 #include "kit/qt/qt_widgets.h"
 #include "kit_test_util.h"
 
@@ -35,7 +36,7 @@ class QtKitTest : public ::testing::Test {
     options_ = HeadlessOptions(dir_, "");
     options_.backend = "qt";
     options_.script.clear();
-    kit_ = CreateKit(resources_, options_);
+    kit_ = CreateWindowedKit(resources_, options_);
     kit_->WDialogLoad(101);
     dialog_ = qt::DialogWidgetOf(*kit_, 101);
   }

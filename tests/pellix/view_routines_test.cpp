@@ -11,7 +11,7 @@
 
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
 #include "tests/support/headless_log.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "common/status.h"
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 namespace kit {
 

@@ -2,10 +2,9 @@
 // a size (a multiple of 4) and its fields. The page is drawn in device
 // units of 1/100 mm on a page of kMetafileWidthHmm by kMetafileHeightHmm,
 // y downwards as the format has it.
-#include "kit/metafile/emf_writer.h"
+#include "kit/draw/emf_writer.h"
 
-#include "kit/graphics_text.h"
-#include "kit/os.h"
+#include "kit/draw/graphics_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -469,10 +468,6 @@ class Encoder {
 
 std::vector<std::uint8_t> EncodeEnhancedMetafile(const DisplayList& page) {
   return Encoder().Encode(page);
-}
-
-common::Status WriteEnhancedMetafile(const std::string& path, const DisplayList& page) {
-  return os::ReplaceFile(path, EncodeEnhancedMetafile(page));
 }
 
 }  // namespace kit
