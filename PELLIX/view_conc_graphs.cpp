@@ -27,10 +27,9 @@ constexpr TitleSet kAnn3Titles = {"Comparison of 80th Percentile Annual Average 
 /// The logarithmic axis spans seven decades below its top.
 constexpr float kDecades = 1.0E-7f;
 
-ConcentrationGraph PrepareConcentration(GrapherState& st, int view) {
+/// The graph of the bottom of the soil core (`core`) or of 1 m depth.
+ConcentrationGraph PrepareConcentration(GrapherState& st, bool core) {
   ConcentrationGraph g;
-  g.iview = view;
-  const bool core = view == 8;
   PeriodColumn& bars = core ? st.views.pgann1[0] : st.views.pgann2[0];
   const int c = st.intc.ichem;
   if (c >= 1 && c <= 3)
@@ -70,8 +69,8 @@ void ConcentrationYTitle(kit::Graphics& gr) {
 
 }  // namespace
 
-ConcentrationGraph PreparePgann1(GrapherState& st) { return PrepareConcentration(st, 8); }
-ConcentrationGraph PreparePgann2(GrapherState& st) { return PrepareConcentration(st, 7); }
+ConcentrationGraph PreparePgann1(GrapherState& st) { return PrepareConcentration(st, true); }
+ConcentrationGraph PreparePgann2(GrapherState& st) { return PrepareConcentration(st, false); }
 
 void DrawConcentrationGraph(GrapherState& st, kit::Graphics& gr, const ConcentrationGraph& g) {
   DeviceStart(st, gr, kSaveGraph);

@@ -30,7 +30,7 @@ using common::RecordFormat;
 constexpr const char* kNotImported = "  The project was not imported.";
 
 void Warn(ShellState& state, std::string_view title, std::string_view text) {
-  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
+  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton, text, title);
 }
 
 // Tells the user why the import does not go on.
