@@ -2,7 +2,7 @@
 
 #include "PELLIX/grapher_state.h"
 #include "common/blank_padded.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {
@@ -14,12 +14,12 @@ std::string MetafileStartName(std::string_view projdir) {
 }
 
 void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_title) {
-  if (st.intc.idevice == 2) {
+  if (st.intc.idevice == kPrinterDevice) {
     gr.igrhardcopyselect(1, kit::kDriverPrinter);
     gr.IGrHardCopy(" ");
     return;
   }
-  if (st.intc.idevice == 3) {
+  if (st.intc.idevice == kMetafileDevice) {
     st.metafile = MetafileStartName(st.projdir);
     st.kit.WSelectFile(kMetafileFilter, kMetafileDialogOptions, st.metafile, save_title);
     if (st.kit.winfodialog(kit::kExitButtonCommon) == kit::kCommonOk) {
@@ -32,7 +32,7 @@ void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_titl
 }
 
 void DeviceFinish(const GrapherState& st, kit::Graphics& gr) {
-  if (st.intc.idevice == 2 || st.intc.idevice == 3) gr.IGrHardCopy("S");
+  if (st.intc.idevice == kPrinterDevice || st.intc.idevice == kMetafileDevice) gr.IGrHardCopy("S");
 }
 
 kit::Graphics& Gr(GrapherState& st) { return st.kit.gr(); }

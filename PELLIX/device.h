@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/kit.h"
+
 namespace kit {
 class Graphics;
 }
@@ -19,7 +21,7 @@ inline constexpr std::string_view kSaveGraph = "Save a Graph";
 /// Filter of the metafile save dialog.
 inline constexpr std::string_view kMetafileFilter = "Windows Metafile |*.WMF|";
 /// Save form of the file dialog that adds the filter's extension.
-inline constexpr int kMetafileDialogOptions = 33;
+inline constexpr int kMetafileDialogOptions = kit::kSaveDialog | kit::kAppendExtension;
 
 /// Room of a path handed back by a file dialog: every path the system can
 /// open fits, so the name chosen is never cut.
@@ -30,8 +32,8 @@ inline constexpr size_t kPathRoom = 4096;
 /// in the project folder with no name, and the chosen name comes back whole.
 std::string MetafileStartName(std::string_view projdir);
 
-/// Starts the job that idevice names: 2 the default printer, 3 a metafile
-/// after the save dialog titled `save_title`. Otherwise (the screen, or the
+/// Starts the job that idevice names: kPrinterDevice the default printer,
+/// kMetafileDevice a metafile after the save dialog titled `save_title`. Otherwise (the screen, or the
 /// dialog cancelled) the view starts on a blank window, as a job's page
 /// starts blank, so nothing of the view before stays.
 void DeviceStart(GrapherState& st, kit::Graphics& gr, std::string_view save_title);

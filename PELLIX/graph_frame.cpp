@@ -1,7 +1,7 @@
 #include "PELLIX/graph_frame.h"
 
 #include "PELLIX/grapher_state.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 

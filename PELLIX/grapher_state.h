@@ -29,6 +29,7 @@
 
 #include "common/record_file.h"
 #include "PELLIX/view_store.h"
+#include "PELLIX/views.h"
 
 namespace kit {
 class Kit;
@@ -79,14 +80,20 @@ class TextArray {
   std::array<std::string, N> data_;
 };
 
+/// Output devices of intc.idevice: the window, the default printer and a
+/// metafile.
+inline constexpr int kScreenDevice = 1;
+inline constexpr int kPrinterDevice = 2;
+inline constexpr int kMetafileDevice = 3;
+
 /// The view state shared by the dispatcher and every view.
 struct Intc {
   int ichem = 1;    ///< compound the views show: 1 parent, 2 metabolite 1, 3 metabolite 2
   int nyears = 0;   ///< simulated years of the loaded scenario (20, 40 or 60)
   int iradio = 1;   ///< Select Chemical radio choice as last read (1..3)
-  int idevice = 1;  ///< output device: 1 screen, 2 default printer, 3 metafile
+  int idevice = kScreenDevice;  ///< output device: kScreenDevice, kPrinterDevice or kMetafileDevice
   int nchem = 0;    ///< compounds of the loaded scenario (1..3)
-  int iview = 10;   ///< view number on show (1..18)
+  int iview = kStartView;  ///< view number on show (1..18)
 };
 
 /// Working storage of the scenario loader, kept between loads.

@@ -13,7 +13,7 @@
 #include "common/record_format.h"
 #include "common/record_file.h"
 #include "common/record_items.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {
@@ -39,7 +39,7 @@ constexpr std::string_view kError = "Error";
 bool IsUnset(std::string_view projdir) { return common::CompareBlankPadded(projdir, "Unset") == 0; }
 
 void Message(GrapherState& st, std::string_view title, const std::string& text) {
-  st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
+  st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton, text, title);
 }
 
 std::string ProjectDir(const GrapherState& st) { return std::string(common::Trimmed(st.projdir)); }
@@ -58,7 +58,7 @@ void ReadNoxtIni(GrapherState& st) {
   // and the user is told.
   const common::Status recovered =
       st.units.RecoverCommit(st.cdrv + "\\BLENK\\VASK\\" + std::string(common::kCommitJournalName));
-  if (!recovered.ok()) st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, recovered.message(), "Error");
+  if (!recovered.ok()) st.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton, recovered.message(), "Error");
 }
 
 void ReadCurdirIni(GrapherState& st) {
@@ -126,12 +126,12 @@ void SetRadioStates(GrapherState& st) {
   }
 }
 
-/// Draws the current view on the printer (2), into a metafile (3) or on
-/// the screen (1); idevice is 1 again afterwards.
+/// Draws the current view on `device` (the screen, the printer or a
+/// metafile); idevice is the screen again afterwards.
 void DrawOnDevice(GrapherState& st, int device) {
   st.intc.idevice = device;
   prnexp(st);
-  st.intc.idevice = 1;
+  st.intc.idevice = kScreenDevice;
 }
 
 /// The tables of the loaded period length; nothing before a valid load.
@@ -147,7 +147,7 @@ void DrawTable(GrapherState& st, void (*view)(GrapherState&, int)) {
 
 void HandleMenu(GrapherState& st, int id) {
   switch (id) {
-    case kExportCommand: RunJob(st, 3); break;
+    case kExportCommand: RunJob(st, kMetafileDevice); break;
     case kSelectedYearTableCommand:
     case kMassBalanceTableCommand: DrawTable(st, ms20_1); break;
     case kChemicalCommand:
@@ -158,7 +158,7 @@ void HandleMenu(GrapherState& st, int id) {
     case kHydrologyTableCommand: DrawTable(st, hy20_1); break;
     case kMassBalanceGraphCommand: pgms1(st); break;
     case kHydrologyGraphCommand: pghyd2(st); break;
-    case kPrintCommand: RunJob(st, 2); break;
+    case kPrintCommand: RunJob(st, kPrinterDevice); break;
     case kDosTablesCommand: DosTables(st); break;
     case kScenarioR1Command: ChooseScenario(st, "R1"); break;
     case kScenarioR2Command: ChooseScenario(st, "R2"); break;
@@ -170,14 +170,14 @@ void HandleMenu(GrapherState& st, int id) {
 
 void HandlePushButton(GrapherState& st, int button) {
   if (button == kOkButton) {
-    putget(st, 2);
+    putget(st, kGetChoice);
     if (st.intc.iradio >= 1 && st.intc.iradio <= 3) {
       st.intc.ichem = st.intc.iradio;
       prnexp(st);
     }
     st.kit.WDialogHide();
   } else if (button == kCancelButton) {
-    putget(st, 1);
+    putget(st, kLeaveChoice);
     st.kit.WDialogHide();
   }
 }
@@ -200,7 +200,7 @@ void RunJob(GrapherState& st, int device) {
     Message(st, kWarning, "The page could not be printed: " + reason + ".");
   } else if (gr.error() == kit::GraphicsError::kHardcopy) {
     Message(st, kError,
-            device == 2 ? "The page could not be printed: " + reason + "."
+            device == kPrinterDevice ? "The page could not be printed: " + reason + "."
                         : "The metafile " + std::string(common::Trimmed(st.metafile)) +
                               " could not be written: " + reason + ".");
   }
@@ -234,8 +234,8 @@ bool StartUp(GrapherState& st) {
 
   st.intc.ichem = 1;
   st.intc.iradio = 1;
-  st.intc.idevice = 1;
-  st.intc.iview = 10;
+  st.intc.idevice = kScreenDevice;
+  st.intc.iview = kStartView;
 
   ListScenarioFiles(st);
   if (st.nscn < 1) {
@@ -259,15 +259,15 @@ bool StartUp(GrapherState& st) {
 bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info) {
   switch (type) {
     case kit::kMenuSelect:
-      if (info[1] == kExitCommand) return false;
-      HandleMenu(st, info[1]);
+      if (info[kit::kCommandWord] == kExitCommand) return false;
+      HandleMenu(st, info[kit::kCommandWord]);
       break;
-    case kit::kPushButton: HandlePushButton(st, info[1]); break;
+    case kit::kPushButton: HandlePushButton(st, info[kit::kCommandWord]); break;
     case kit::kExpose:
-    case kit::kResize: DrawOnDevice(st, 1); break;
+    case kit::kResize: DrawOnDevice(st, kScreenDevice); break;
     case kit::kCloseRequest:
-      if (info[0] != 0) {
-        st.kit.WindowCloseChild(info[0]);
+      if (info[kit::kDialogWord] != 0) {
+        st.kit.WindowCloseChild(info[kit::kDialogWord]);
         break;
       }
       return false;
@@ -291,32 +291,11 @@ void PELLIX(GrapherState& st) {
 void prnexp(GrapherState& st) {
   const int period = PeriodForYears(st.intc.nyears);
   if (period != 0) st.iperiod = period;
-  const int p = st.iperiod;
-  switch (st.intc.iview) {
-    case 1: cn20_1(st, p); break;
-    case 2: cn20_2(st, p); break;
-    case 3: ms20_1(st, p); break;
-    case 4: ms20_2(st, p); break;
-    case 5: hy20_1(st, p); break;
-    case 6: c70(st); break;
-    case 7: pgann2(st); break;
-    case 8: pgann1(st); break;
-    case 9: pgms2(st); break;
-    case 10: pgms1(st); break;
-    case 11: pghyd1(st); break;
-    case 12: pgann3(st); break;
-    case 13: pghyd2(st); break;
-    case 14: pgprcp(st); break;
-    case 15: pgrunf(st); break;
-    case 16: pgsedl(st); break;
-    case 17: pgevnt(st); break;
-    case 18: season(st); break;
-    default: break;
-  }
+  if (const ViewEntry* view = FindView(st.intc.iview)) view->Draw(st, st.iperiod);
 }
 
 void putget(GrapherState& st, int k) {
-  if (k == 2) st.kit.WDialogGetRadioButton(kParentRadio, st.intc.iradio);
+  if (k == kGetChoice) st.kit.WDialogGetRadioButton(kParentRadio, st.intc.iradio);
 }
 
 void ChooseScenario(GrapherState& st, std::string_view code) {

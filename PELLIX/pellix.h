@@ -27,7 +27,13 @@ bool HandleEvent(GrapherState& st, int type, const std::array<int, 16>& info);
 /// Draws the view intc.iview on the device intc.idevice.
 void prnexp(GrapherState& st);
 
-/// Reads the Select Chemical radio choice into iradio (k = 2); else nothing.
+/// putget's `k`: read the Select Chemical radio choice into iradio (the OK
+/// button), or leave iradio as it is (Cancel).
+inline constexpr int kGetChoice = 2;
+inline constexpr int kLeaveChoice = 1;
+
+/// Reads the Select Chemical radio choice into iradio (k = kGetChoice);
+/// any other k does nothing.
 void putget(GrapherState& st, int k);
 
 /// Scenario menu: the last listed scenario file whose name begins with
@@ -42,7 +48,7 @@ void ChooseScenario(GrapherState& st, std::string_view code);
 /// be started, are reported in a message box.
 void DosTables(GrapherState& st);
 
-/// Print (device 2) or Export (device 3) of the current view. A page that
+/// Print (kPrinterDevice) or Export (kMetafileDevice) of the current view. A page that
 /// was not printed or written is reported in a message box naming the
 /// printer or the file and the reason; the window keeps its view.
 void RunJob(GrapherState& st, int device);

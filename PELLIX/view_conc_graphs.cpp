@@ -8,7 +8,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
 #include "common/blank_padded.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 
@@ -27,10 +27,9 @@ constexpr TitleSet kAnn3Titles = {"Comparison of 80th Percentile Annual Average 
 /// The logarithmic axis spans seven decades below its top.
 constexpr float kDecades = 1.0E-7f;
 
-ConcentrationGraph PrepareConcentration(GrapherState& st, int view) {
+/// The graph of the bottom of the soil core (`core`) or of 1 m depth.
+ConcentrationGraph PrepareConcentration(GrapherState& st, bool core) {
   ConcentrationGraph g;
-  g.iview = view;
-  const bool core = view == 8;
   PeriodColumn& bars = core ? st.views.pgann1[0] : st.views.pgann2[0];
   const int c = st.intc.ichem;
   if (c >= 1 && c <= 3)
@@ -70,8 +69,8 @@ void ConcentrationYTitle(kit::Graphics& gr) {
 
 }  // namespace
 
-ConcentrationGraph PreparePgann1(GrapherState& st) { return PrepareConcentration(st, 8); }
-ConcentrationGraph PreparePgann2(GrapherState& st) { return PrepareConcentration(st, 7); }
+ConcentrationGraph PreparePgann1(GrapherState& st) { return PrepareConcentration(st, true); }
+ConcentrationGraph PreparePgann2(GrapherState& st) { return PrepareConcentration(st, false); }
 
 void DrawConcentrationGraph(GrapherState& st, kit::Graphics& gr, const ConcentrationGraph& g) {
   DeviceStart(st, gr, kSaveGraph);
@@ -185,15 +184,15 @@ void DrawPercentileGraph(GrapherState& st, kit::Graphics& gr, const PercentileGr
 }
 
 void pgann1(GrapherState& st) {
-  st.intc.iview = 8;
+  st.intc.iview = ViewNumberOf(pgann1);
   DrawConcentrationGraph(st, Gr(st), PreparePgann1(st));
 }
 void pgann2(GrapherState& st) {
-  st.intc.iview = 7;
+  st.intc.iview = ViewNumberOf(pgann2);
   DrawConcentrationGraph(st, Gr(st), PreparePgann2(st));
 }
 void pgann3(GrapherState& st) {
-  st.intc.iview = 12;
+  st.intc.iview = ViewNumberOf(pgann3);
   // The device and frame come before the scale in the drawing; the scale is
   // prepared first here because it only reads records.
   DrawPercentileGraph(st, Gr(st), PreparePgann3(st));

@@ -19,7 +19,6 @@ struct GrapherState;
 
 /// Everything a concentration bar graph (view 7 or 8) shows.
 struct ConcentrationGraph {
-  int iview = 0;
   PeriodColumn bars{};
   float ymax = 0, y_to = 1;
   std::vector<float> xpositions;  ///< the given x tick positions

@@ -6,7 +6,7 @@
 #include "PELLIX/device.h"
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 
@@ -73,7 +73,6 @@ DailyGroup Group(float m, float top, float y_from, float y_to, int colour) {
 
 DailyView PreparePgprcp(const GrapherState& st) {
   DailyView v;
-  v.iview = 14;
   const float m = LargestOfElement(st, 3);
   const float top = PrecipitationScaleTop(m);
   DailyGroup g = Group(m, top, 0, top + 5.0f, 32);
@@ -85,7 +84,6 @@ DailyView PreparePgprcp(const GrapherState& st) {
 
 DailyView PreparePgsedl(const GrapherState& st) {
   DailyView v;
-  v.iview = 16;
   const float m = LargestOfElement(st, 1);
   const float top = ScaleTopHeldBetween1000And5000(m);
   DailyGroup g = Group(m, top, 0, top + 100.0f, 32);
@@ -97,7 +95,6 @@ DailyView PreparePgsedl(const GrapherState& st) {
 
 DailyView PreparePgrunf(const GrapherState& st) {
   DailyView v;
-  v.iview = 15;
   // The stretch by 2.1 keeps the standing and the hanging bars apart.
   const float m1 = 2.1f * LargestOfElement(st, 1);
   const float t1 = StandingBarsScaleTop(m1);
@@ -142,7 +139,6 @@ DailyView PreparePgrunf(const GrapherState& st) {
 // largest day value of element 1.
 DailyView PreparePgevnt(const GrapherState& st) {
   DailyView v;
-  v.iview = 17;
   const float m = LargestOfElement(st, 1);
   const float top = ScaleTopHeldBetween1000And5000(m);
   DailyGroup g = Group(m, top, 0, top + 100.0f, 32);
@@ -253,19 +249,19 @@ void DrawDailyView(GrapherState& st, kit::Graphics& gr, const DailyView& v) {
 }
 
 void pgprcp(GrapherState& st) {
-  st.intc.iview = 14;
+  st.intc.iview = ViewNumberOf(pgprcp);
   DrawDailyView(st, Gr(st), PreparePgprcp(st));
 }
 void pgrunf(GrapherState& st) {
-  st.intc.iview = 15;
+  st.intc.iview = ViewNumberOf(pgrunf);
   DrawDailyView(st, Gr(st), PreparePgrunf(st));
 }
 void pgsedl(GrapherState& st) {
-  st.intc.iview = 16;
+  st.intc.iview = ViewNumberOf(pgsedl);
   DrawDailyView(st, Gr(st), PreparePgsedl(st));
 }
 void pgevnt(GrapherState& st) {
-  st.intc.iview = 17;
+  st.intc.iview = ViewNumberOf(pgevnt);
   DrawDailyView(st, Gr(st), PreparePgevnt(st));
 }
 

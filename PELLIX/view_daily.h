@@ -45,7 +45,6 @@ struct DailyGroup {
 
 /// Everything a daily page shows.
 struct DailyView {
-  int iview = 0;
   std::vector<DailyGroup> groups;
 };
 

@@ -6,7 +6,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
 #include "common/blank_padded.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 
@@ -35,11 +35,10 @@ struct Term {
 };
 
 template <size_t N>
-MassBalanceGraph PrepareMassBalance(GrapherState& st, int view, std::array<PeriodColumn, N>& store,
+MassBalanceGraph PrepareMassBalance(GrapherState& st, std::array<PeriodColumn, N>& store,
                                     const std::array<Term, N>& terms, const TitleSet& titles,
                                     const char* xtitle) {
   MassBalanceGraph g;
-  g.iview = view;
   const int c = st.intc.ichem;
   if (c >= 1 && c <= 3) {  // another index leaves the bars of the last drawing
     for (size_t i = 0; i < N; ++i)
@@ -64,10 +63,9 @@ MassBalanceGraph PrepareMassBalance(GrapherState& st, int view, std::array<Perio
   return g;
 }
 
-HydrologyGraph PrepareHydrology(const GrapherState& st, int view, int leach_value,
+HydrologyGraph PrepareHydrology(const GrapherState& st, int leach_value,
                                 const TitleSet& titles) {
   HydrologyGraph g;
-  g.iview = view;
   BarSet leach{"Leachate", 223, 96, {}};
   BarSet et{"ET", 85, 128, {}};
   BarSet runoff{"Runoff", 25, 160, {}};
@@ -103,7 +101,7 @@ std::vector<std::string> KeyNames(const std::vector<BarSet>& sets) {
 }  // namespace
 
 MassBalanceGraph PreparePgms1(GrapherState& st) {
-  return PrepareMassBalance<7>(st, 10, st.views.pgms1,
+  return PrepareMassBalance<7>(st, st.views.pgms1,
                                {{{"Decayed    ", 3},
                                  {"Uptake     ", 4},
                                  {"Leached    ", 5},
@@ -115,7 +113,7 @@ MassBalanceGraph PreparePgms1(GrapherState& st) {
 }
 
 MassBalanceGraph PreparePgms2(GrapherState& st) {
-  return PrepareMassBalance<6>(st, 9, st.views.pgms2,
+  return PrepareMassBalance<6>(st, st.views.pgms2,
                                {{{"Decayed    ", 8},
                                  {"Uptake     ", 9},
                                  {"Leached    ", 10},
@@ -125,8 +123,8 @@ MassBalanceGraph PreparePgms2(GrapherState& st) {
                                kMs2Titles, "Period");
 }
 
-HydrologyGraph PreparePghyd1(const GrapherState& st) { return PrepareHydrology(st, 11, 6, kHyd1Titles); }
-HydrologyGraph PreparePghyd2(const GrapherState& st) { return PrepareHydrology(st, 13, 3, kHyd2Titles); }
+HydrologyGraph PreparePghyd1(const GrapherState& st) { return PrepareHydrology(st, 6, kHyd1Titles); }
+HydrologyGraph PreparePghyd2(const GrapherState& st) { return PrepareHydrology(st, 3, kHyd2Titles); }
 
 void DrawMassBalanceGraph(GrapherState& st, kit::Graphics& gr, const MassBalanceGraph& g) {
   DeviceStart(st, gr, kSaveGraph);                        // F3
@@ -203,19 +201,19 @@ void DrawHydrologyGraph(GrapherState& st, kit::Graphics& gr, const HydrologyGrap
 }
 
 void pgms1(GrapherState& st) {
-  st.intc.iview = 10;
+  st.intc.iview = ViewNumberOf(pgms1);
   DrawMassBalanceGraph(st, Gr(st), PreparePgms1(st));
 }
 void pgms2(GrapherState& st) {
-  st.intc.iview = 9;
+  st.intc.iview = ViewNumberOf(pgms2);
   DrawMassBalanceGraph(st, Gr(st), PreparePgms2(st));
 }
 void pghyd1(GrapherState& st) {
-  st.intc.iview = 11;
+  st.intc.iview = ViewNumberOf(pghyd1);
   DrawHydrologyGraph(st, Gr(st), PreparePghyd1(st));
 }
 void pghyd2(GrapherState& st) {
-  st.intc.iview = 13;
+  st.intc.iview = ViewNumberOf(pghyd2);
   DrawHydrologyGraph(st, Gr(st), PreparePghyd2(st));
 }
 

@@ -18,7 +18,6 @@ struct GrapherState;
 
 /// Everything a stacked mass-balance graph shows.
 struct MassBalanceGraph {
-  int iview = 0;
   std::vector<BarSet> sets;  ///< in stacking order, set 1 at the bottom
   PeriodColumn totals{};     ///< sum of the sets per period
   float ymax = 0;            ///< largest total
@@ -32,7 +31,6 @@ struct MassBalanceGraph {
 
 /// Everything a hydrology graph shows: the water balance below, precipitation above.
 struct HydrologyGraph {
-  int iview = 0;
   std::vector<BarSet> sets;  ///< leachate, evapotranspiration, runoff (mm)
   PeriodColumn totals{};
   float ymax = 0, y_to = 1;

@@ -7,7 +7,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/view_common.h"
 #include "PELLIX/views.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 
 namespace pellix {
@@ -90,7 +90,7 @@ void DrawSeason(GrapherState& st, kit::Graphics& gr, kit::Kit* debug, const Seas
 
 void season(GrapherState& st) {
   SeasonGraph g = PrepareSeason(st);
-  st.intc.iview = 18;
+  st.intc.iview = ViewNumberOf(season);
   DrawSeason(st, Gr(st), &st.kit, g);
 }
 

@@ -7,7 +7,7 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
 #include "common/blank_padded.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace pellix {
 
@@ -83,10 +83,9 @@ std::vector<TableColumn> MakeColumns(const std::array<PeriodColumn, N>& cols,
   return out;
 }
 
-PeriodTable PrepareConcentration(GrapherState& st, int iperiod, int view) {
+/// The table of the bottom of the soil core (`core`) or of 1 m depth.
+PeriodTable PrepareConcentration(GrapherState& st, int iperiod, bool core) {
   PeriodTable t;
-  t.iview = view;
-  const bool core = view == 1;
   std::array<PeriodColumn, 3>& cols = core ? st.views.cn20_1 : st.views.cn20_2;
   const int a = core ? 1 : 4;
   const int c = st.intc.ichem;
@@ -113,12 +112,11 @@ PeriodTable PrepareConcentration(GrapherState& st, int iperiod, int view) {
 
 }  // namespace
 
-PeriodTable PrepareCn20_1(GrapherState& st, int iperiod) { return PrepareConcentration(st, iperiod, 1); }
-PeriodTable PrepareCn20_2(GrapherState& st, int iperiod) { return PrepareConcentration(st, iperiod, 2); }
+PeriodTable PrepareCn20_1(GrapherState& st, int iperiod) { return PrepareConcentration(st, iperiod, true); }
+PeriodTable PrepareCn20_2(GrapherState& st, int iperiod) { return PrepareConcentration(st, iperiod, false); }
 
 PeriodTable PrepareMs20_1(GrapherState& st, int iperiod) {
   PeriodTable t;
-  t.iview = 3;
   FillMassBalance<9>(st.views.ms20_1, st, {12, 1, 13, 2, 3, 4, 5, 6});
   t.title = TitleByPeriod(kMs1Titles, iperiod);
   t.subtitle = TableSubtitle(st, st.intc.ichem);
@@ -143,7 +141,6 @@ PeriodTable PrepareMs20_1(GrapherState& st, int iperiod) {
 
 PeriodTable PrepareMs20_2(GrapherState& st, int iperiod) {
   PeriodTable t;
-  t.iview = 4;
   FillMassBalance<8>(st.views.ms20_2, st, {12, 1, 7, 8, 9, 10, 11});
   t.title = TitleByPeriod(kMs2Titles, iperiod);
   t.subtitle = TableSubtitle(st, st.intc.ichem);
@@ -168,7 +165,6 @@ PeriodTable PrepareMs20_2(GrapherState& st, int iperiod) {
 
 PeriodTable PrepareHy20_1(GrapherState& st, int iperiod) {
   PeriodTable t;
-  t.iview = 5;
   std::array<PeriodColumn, 5>& cols = st.views.hy20_1;
   for (int k = 1; k <= 20; ++k) {
     const size_t row = static_cast<size_t>(k - 1);
@@ -362,27 +358,27 @@ void DrawC70(GrapherState& st, kit::Graphics& gr, const PercentilePage& p) {
 }
 
 void cn20_1(GrapherState& st, int iperiod) {
-  st.intc.iview = 1;
+  st.intc.iview = ViewNumberOf(cn20_1);
   DrawPeriodTable(st, Gr(st), PrepareCn20_1(st, iperiod));
 }
 void cn20_2(GrapherState& st, int iperiod) {
-  st.intc.iview = 2;
+  st.intc.iview = ViewNumberOf(cn20_2);
   DrawPeriodTable(st, Gr(st), PrepareCn20_2(st, iperiod));
 }
 void ms20_1(GrapherState& st, int iperiod) {
-  st.intc.iview = 3;
+  st.intc.iview = ViewNumberOf(ms20_1);
   DrawPeriodTable(st, Gr(st), PrepareMs20_1(st, iperiod));
 }
 void ms20_2(GrapherState& st, int iperiod) {
-  st.intc.iview = 4;
+  st.intc.iview = ViewNumberOf(ms20_2);
   DrawPeriodTable(st, Gr(st), PrepareMs20_2(st, iperiod));
 }
 void hy20_1(GrapherState& st, int iperiod) {
-  st.intc.iview = 5;
+  st.intc.iview = ViewNumberOf(hy20_1);
   DrawPeriodTable(st, Gr(st), PrepareHy20_1(st, iperiod));
 }
 void c70(GrapherState& st) {
-  st.intc.iview = 6;
+  st.intc.iview = ViewNumberOf(c70);
   DrawC70(st, Gr(st), PrepareC70(st));
 }
 

@@ -28,7 +28,6 @@ struct TableColumn {
 
 /// Everything a period table page (views 1 to 5) shows.
 struct PeriodTable {
-  int iview = 0;
   std::optional<std::string> title;
   std::string subtitle;
   bool size_before_title = false;   ///< views 3 and 4 set size 1 by 1 before the title

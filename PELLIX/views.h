@@ -1,6 +1,7 @@
 // The eighteen views of the grapher: tables, period graphs, daily panels and
-// the seasonal loading graph. Each routine sets iview to its own number and
-// draws one page on the device that idevice names.
+// the seasonal loading graph, and the table that numbers them. Each routine
+// sets iview to its number in that table and draws one page on the device
+// that idevice names.
 #pragma once
 
 namespace pellix {
@@ -43,5 +44,59 @@ void pgsedl(GrapherState& st);
 void pgevnt(GrapherState& st);
 /// View 18: seasonal loading of the parent in runoff and sediment.
 void season(GrapherState& st);
+
+/// A view's routine: the five period tables take the averaging period, the
+/// other views draw without one.
+using PeriodViewRoutine = void (*)(GrapherState& st, int iperiod);
+using ViewRoutine = void (*)(GrapherState& st);
+
+/// A view: its number (the value of intc.iview) and its routine.
+struct ViewEntry {
+  int number;
+  PeriodViewRoutine period_routine = nullptr;
+  ViewRoutine routine = nullptr;
+
+  constexpr ViewEntry(int n, PeriodViewRoutine r) : number(n), period_routine(r) {}
+  constexpr ViewEntry(int n, ViewRoutine r) : number(n), routine(r) {}
+  /// Draws the view; `iperiod` reaches the period tables only.
+  void Draw(GrapherState& st, int iperiod) const {
+    if (period_routine) {
+      period_routine(st, iperiod);
+    } else {
+      routine(st);
+    }
+  }
+};
+
+/// Every view by its number: the dispatcher draws intc.iview through this
+/// table, and each routine takes its own number from it.
+inline constexpr ViewEntry kViewRoutines[] = {
+    {1, cn20_1},  {2, cn20_2},  {3, ms20_1},  {4, ms20_2},  {5, hy20_1},  {6, c70},
+    {7, pgann2},  {8, pgann1},  {9, pgms2},   {10, pgms1},  {11, pghyd1}, {12, pgann3},
+    {13, pghyd2}, {14, pgprcp}, {15, pgrunf}, {16, pgsedl}, {17, pgevnt}, {18, season},
+};
+
+/// The entry of view `number`; null for a number no view has.
+constexpr const ViewEntry* FindView(int number) {
+  for (const ViewEntry& v : kViewRoutines)
+    if (v.number == number) return &v;
+  return nullptr;
+}
+
+/// The number of the view that `routine` draws; 0 for a routine that is not
+/// in the table.
+constexpr int ViewNumberOf(PeriodViewRoutine routine) {
+  for (const ViewEntry& v : kViewRoutines)
+    if (v.period_routine == routine) return v.number;
+  return 0;
+}
+constexpr int ViewNumberOf(ViewRoutine routine) {
+  for (const ViewEntry& v : kViewRoutines)
+    if (v.routine == routine) return v.number;
+  return 0;
+}
+
+/// The view the grapher shows first: the mass-balance graph.
+inline constexpr int kStartView = ViewNumberOf(pgms1);
 
 }  // namespace pellix

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/metafile/emf_writer.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/emf_writer.h"
 #include "kit/qt/paint_display_list.h"
 
 namespace {

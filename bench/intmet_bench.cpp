@@ -31,6 +31,7 @@
 #include "shell/druv_tables.h"
 #include "shell/intmet.h"
 #include "shell/met_file.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -41,20 +42,12 @@ namespace fs = std::filesystem;
 class BenchDrive {
  public:
   BenchDrive() {
-    std::string pattern = (fs::temp_directory_path() / "intmet-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
     fs::create_directories(root_ / "C" / "BLENK" / "VASK" / "DRUV");
     fs::create_directories(root_ / "C" / "BLENK" / "VASK" / "MET");
     fs::create_directories(root_ / "C" / "proj");
     WriteTables();
     for (int s = 1; s <= 4; ++s) WriteMet(s);
   }
-  ~BenchDrive() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
   /// The unit tables' environment: program paths map onto the drive.
   common::UnitEnvironment Environment() const {
     common::UnitEnvironment environment;
@@ -120,7 +113,8 @@ class BenchDrive {
     }
   }
 
-  fs::path root_;
+  vask_test::ScratchDir scratch_{"intmet-bench"};
+  fs::path root_ = scratch_.path();
 };
 
 BenchDrive& Drive() {

@@ -3,13 +3,12 @@
 // series record. Reports records per second of wall time (items_per_second),
 // as the peer program measures its own.
 //
-//   record_bench [--benchmark_...]      temporary files go to $TMPDIR or /tmp
+//   record_bench [--benchmark_...]      its files go to a scratch folder
+//                                       under $TEST_TMPDIR, else the build's
+//                                       (tests/support's ScratchRoot)
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "common/record_format.h"
 #include "common/record_items.h"
 #include "common/result_layouts.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -57,9 +57,10 @@ struct Values {
   }
 };
 
+// The file of a layout, in a scratch folder of the process's own.
 std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/record_bench_" + std::to_string(::getpid()) + "_" + name;
+  static const vask_test::ScratchDir dir("record_bench");
+  return (dir / name).string();
 }
 
 void Compose(const Layout& layout, const Values& values, long i, OutList& out) {

@@ -35,7 +35,7 @@ gfortran -O2 -o "$work/record_peer" "$top/bench/peer/record_peer.f90"
 : >"$work/ours.csv"
 for round in $(seq "${RECORD_PEER_ROUNDS:-3}"); do
   "$work/record_peer" "$work/peer.txt" "$records" >>"$work/peer.out"
-  TMPDIR="$work" "$build/bench/record_bench" --benchmark_format=csv --benchmark_min_time=0.5 \
+  TEST_TMPDIR="$work" "$build/bench/record_bench" --benchmark_format=csv --benchmark_min_time=0.5 \
     2>/dev/null >>"$work/ours.csv"
 done
 

@@ -11,16 +11,13 @@
 // share of the frame.
 //
 // The result set is made by tools/mkdemo (--with-results --years 60) in a
-// temporary folder, and the grapher starts on it as k5m does (start-up,
+// scratch folder, and the grapher starts on it as k5m does (start-up,
 // first load, view 10), on the headless kit.
 //
 // `views_bench --draw-every-view-once` starts the grapher the same way, draws
 // each view once to the display list and to a raster image, and ends: the
 // run whose peak resident size scripts/bench reports.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -36,11 +33,10 @@
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/pellix.h"
 #include "PELLIX/resources.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 #include "kit/qt/paint_display_list.h"
-
-extern char** environ;
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -52,28 +48,17 @@ constexpr int kViews = 18;
 /// Runs tools/mkdemo of this build tree; false when it fails.
 bool MakeDemo(const fs::path& dir) {
   const fs::path self = fs::read_symlink("/proc/self/exe");
-  const std::string tool = (self.parent_path().parent_path() / "tools" / "mkdemo").string();
-  const std::string target = dir.string();
-  const char* argv[] = {tool.c_str(), target.c_str(), "--with-results", "--years", "60", nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  vask_test::ProgramRun run;
+  run.argv = {(self.parent_path().parent_path() / "tools" / "mkdemo").string(), dir.string(), "--with-results",
+              "--years", "60"};
+  run.stdout_file = "/dev/null";
+  return vask_test::RunProgram(run) == 0;
 }
 
 /// The grapher started on the demo result set.
 class Grapher {
  public:
   Grapher() {
-    std::string pattern = (fs::temp_directory_path() / "views-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
     if (!MakeDemo(dir_ / "demo")) {
       std::fprintf(stderr, "views_bench: tools/mkdemo failed\n");
       std::exit(2);
@@ -84,9 +69,7 @@ class Grapher {
     o.drives = (dir_ / "demo").string();
     o.working_dir = (dir_ / "work").string();
     o.script = (dir_ / "script.txt").string();
-    std::FILE* script = std::fopen(o.script.c_str(), "w");
-    if (script) std::fclose(script);
-    o.exit_process = false;
+    vask_test::WriteFile(o.script, "");
     kit_ = kit::CreateKit(resources_, o);
     units_ = std::make_unique<common::UnitTable>(kit_->RecordEnvironment());
     st_ = std::make_unique<pellix::GrapherState>(*kit_, *units_);
@@ -99,8 +82,6 @@ class Grapher {
     st_.reset();
     units_.reset();
     kit_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   /// Redraws view `v` on the screen device.
@@ -112,7 +93,8 @@ class Grapher {
   const kit::DisplayList& Screen() { return kit_->gr().screen(); }
 
  private:
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"views-bench"};
+  fs::path dir_ = scratch_.path();
   kit::Resources resources_ = pellix::PellixResources();
   std::unique_ptr<kit::Kit> kit_;
   std::unique_ptr<common::UnitTable> units_;

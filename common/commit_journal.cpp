@@ -330,7 +330,7 @@ struct Step {
 };
 
 /// Completes or undoes the commit of a journal whose lock this process holds.
-Recovery RecoverLocked(int fd, const CommitPlace& place, const HostOf& host_of) {
+Recovery RecoverLocked(FileCalls& calls, int fd, const CommitPlace& place, const HostOf& host_of) {
   const std::string& path = place.journal_path;
   std::string text;
   if (!ReadWhole(fd, text)) return Damaged(path, "it cannot be read: " + FailureReason(errno, place.journal, false));
@@ -365,20 +365,21 @@ Recovery RecoverLocked(int fd, const CommitPlace& place, const HostOf& host_of) 
     if (!done && failed.empty()) failed = s.name + ": " + FailureReason(errno, s.target, true);
     folders.insert(FolderOf(s.target));
   }
-  for (const std::string& folder : folders) SyncFolder(folder);
+  for (const std::string& folder : folders) SyncFolder(calls, folder);
   if (!failed.empty())
     return {Outcome::kFailed,
             "The commit journal " + path + " could not be completed: " + failed +
                 ". The journal is kept for the next start.",
             "the journal of an earlier commit could not be completed"};
   ::unlink(place.journal.c_str());
-  SyncFolder(FolderOf(place.journal));
+  SyncFolder(calls, FolderOf(place.journal));
   return {};
 }
 
 }  // namespace
 
-Recovery RecoverJournal(const CommitPlace& place, const HostOf& host_of, std::chrono::milliseconds wait) {
+Recovery RecoverJournal(FileCalls& calls, const CommitPlace& place, const HostOf& host_of,
+                        std::chrono::milliseconds wait) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   const std::string& path = place.journal_path;
   for (;;) {
@@ -410,7 +411,7 @@ Recovery RecoverJournal(const CommitPlace& place, const HostOf& host_of, std::ch
       if (std::chrono::steady_clock::now() >= deadline) return Busy();
       continue;
     }
-    Recovery r = RecoverLocked(journal.fd, place, host_of);
+    Recovery r = RecoverLocked(calls, journal.fd, place, host_of);
     if (r.outcome == Outcome::kDone) RemoveStaleTemps(FolderOf(place.journal), "");
     return r;
   }
@@ -425,11 +426,12 @@ namespace {
 /// from before it has one until its writer removes it or ends. The name is
 /// never taken from another file: a link or a file already there (a folder,
 /// another program's journal) makes it fail, and nothing is followed or cut.
-OpenFd WriteJournal(const std::string& journal, const std::string& text, bool sync) {
+OpenFd WriteJournal(FileCalls& calls, const std::string& journal, const std::string& text, bool sync) {
   std::string named;
-  OpenFd fd(CreateTemp(journal, named, 0644));
+  OpenFd fd(CreateTemp(calls, journal, named, 0644));
   if (fd.fd < 0) return fd;
-  bool ok = WriteAll(fd.fd, text.data(), text.size(), 0) && (!sync || SyncFile(fd.fd)) && LinkTemp(fd.fd, journal);
+  bool ok = WriteAll(calls, fd.fd, text.data(), text.size(), 0) && (!sync || SyncFile(calls, fd.fd)) &&
+            LinkTemp(calls, fd.fd, journal);
   const int error = errno;
   if (!named.empty()) ::unlink(named.c_str());
   if (!ok) {
@@ -441,8 +443,8 @@ OpenFd WriteJournal(const std::string& journal, const std::string& text, bool sy
 
 }  // namespace
 
-bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const HostOf& host_of, bool sync,
-               const std::function<void(CommitStep)>& reached, CommitError& err) {
+bool RunCommit(FileCalls& calls, std::vector<PendingFile>& files, const CommitPlace& place, const HostOf& host_of,
+               bool sync, const std::function<void(CommitStep)>& reached, CommitError& err) {
   auto step = [&reached](CommitStep s) {
     if (reached) reached(s);
   };
@@ -464,7 +466,7 @@ bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const 
     return journal_fail(FailureReason(error, place.journal, folder));
   };
 
-  const Recovery earlier = RecoverJournal(place, host_of, kJournalWait);
+  const Recovery earlier = RecoverJournal(calls, place, host_of, kJournalWait);
   if (earlier.outcome != Recovery::Outcome::kDone) return journal_fail(earlier.reason);
   if (files.empty()) return true;
 
@@ -480,13 +482,13 @@ bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const 
   if (const std::string refusal = RefusalOf(journal, place.journal_path); !refusal.empty())
     return journal_fail("the journal would be refused: it " + refusal);
 
-  OpenFd lock = WriteJournal(place.journal, JournalText(journal), sync);
+  OpenFd lock = WriteJournal(calls, place.journal, JournalText(journal), sync);
   if (lock.fd < 0) return journal_error(true);
   step(CommitStep::kJournalWritten);
   auto drop_journal = [&place] { ::unlink(place.journal.c_str()); };
   for (size_t i = 0; i < files.size(); ++i) {
     if (!files[i].named.empty()) continue;
-    if (!LinkTemp(files[i].fd, names[i])) {
+    if (!LinkTemp(calls, files[i].fd, names[i])) {
       fail(files[i]);
       drop_journal();
       return false;
@@ -495,15 +497,15 @@ bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const 
   }
   if (sync)
     for (const std::string& folder : folders)
-      if (!SyncFolder(folder)) {
+      if (!SyncFolder(calls, folder)) {
         fail(files.front());
         drop_journal();
         return false;
       }
   step(CommitStep::kFilesLinked);
   const std::string_view mark = JournalMark(true);
-  if (!WriteAll(lock.fd, mark.data(), mark.size(), static_cast<off_t>(JournalMarkOffset())) ||
-      (sync && !SyncFile(lock.fd))) {
+  if (!WriteAll(calls, lock.fd, mark.data(), mark.size(), static_cast<off_t>(JournalMarkOffset())) ||
+      (sync && !SyncFile(calls, lock.fd))) {
     journal_error(false);
     drop_journal();
     return false;
@@ -512,7 +514,7 @@ bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const 
   step(CommitStep::kMarked);
   bool ok = true;
   for (PendingFile& f : files) {
-    if (RenameFile(f.named, f.target)) {
+    if (RenameFile(calls, f.named, f.target)) {
       f.named.clear();
       step(CommitStep::kRenamed);
     } else if (ok) {
@@ -521,9 +523,9 @@ bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const 
   }
   if (!ok) return false;  // the journal stays: the next start completes the renames
   if (sync)
-    for (const std::string& folder : folders) SyncFolder(folder);
+    for (const std::string& folder : folders) SyncFolder(calls, folder);
   drop_journal();
-  if (sync) SyncFolder(FolderOf(place.journal));
+  if (sync) SyncFolder(calls, FolderOf(place.journal));
   return true;
 }
 

@@ -80,8 +80,8 @@ struct CommitError {
 /// the journal is written ("undo") under a lock, the files are linked, the
 /// mark is written, the files are renamed and the journal goes. A kill at
 /// any point leaves what RecoverJournal completes or undoes.
-bool RunCommit(std::vector<PendingFile>& files, const CommitPlace& place, const HostOf& host_of, bool sync,
-               const std::function<void(CommitStep)>& reached, CommitError& err);
+bool RunCommit(FileCalls& calls, std::vector<PendingFile>& files, const CommitPlace& place, const HostOf& host_of,
+               bool sync, const std::function<void(CommitStep)>& reached, CommitError& err);
 
 /// What a recovery found.
 struct Recovery {
@@ -103,6 +103,7 @@ inline constexpr std::chrono::milliseconds kJournalWait{2000};
 
 /// Completes or undoes the commit in the journal `place.journal`, waiting at
 /// most `wait` for a writer that still holds it.
-Recovery RecoverJournal(const CommitPlace& place, const HostOf& host_of, std::chrono::milliseconds wait);
+Recovery RecoverJournal(FileCalls& calls, const CommitPlace& place, const HostOf& host_of,
+                        std::chrono::milliseconds wait);
 
 }  // namespace common::detail

@@ -17,21 +17,9 @@
 namespace common {
 
 // ---------------------------------------------------------------------------
-// Injected faults (tests only) and the reasons of failed system calls.
+// The reasons of failed system calls.
 
 namespace {
-
-struct FaultState {
-  FaultPoint point = FaultPoint::kCreate;
-  int error = 0;
-  int skip = 0;
-  bool armed = false;
-};
-
-FaultState& Faults() {
-  static FaultState faults;
-  return faults;
-}
 
 bool NoWriteBits(const std::string& path) {
   struct stat st{};
@@ -39,9 +27,6 @@ bool NoWriteBits(const std::string& path) {
 }
 
 }  // namespace
-
-void InjectFault(FaultPoint point, int error, int skip) { Faults() = FaultState{point, error, skip, true}; }
-void ClearFault() { Faults().armed = false; }
 
 std::string FailureReason(int error, std::string_view host_path, bool folder) {
   switch (error) {
@@ -67,18 +52,6 @@ std::string FailureReason(int error, std::string_view host_path, bool folder) {
 
 namespace detail {
 
-bool Injected(FaultPoint point) {
-  FaultState& f = Faults();
-  if (!f.armed || f.point != point) return false;
-  if (f.skip > 0) {
-    --f.skip;
-    return false;
-  }
-  f.armed = false;
-  errno = f.error;
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -94,10 +67,9 @@ std::string BaseOf(const std::string& path) {
 // ---------------------------------------------------------------------------
 // Reading and writing whole ranges.
 
-bool WriteAll(int fd, const char* data, size_t size, off_t offset) {
+bool WriteAll(FileCalls& calls, int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
-    if (Injected(FaultPoint::kWrite)) return false;
-    const ssize_t n = ::pwrite(fd, data, size, offset);
+    const ssize_t n = calls.Write(fd, data, size, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -117,13 +89,13 @@ ssize_t ReadSome(int fd, char* data, size_t size, off_t offset) {
   }
 }
 
-bool CopyRange(int from, int to, off_t length) {
+bool CopyRange(FileCalls& calls, int from, int to, off_t length) {
   std::vector<char> buffer(static_cast<size_t>(std::min<off_t>(length, 1 << 16)));
   for (off_t at = 0; at < length;) {
     const ssize_t n = ReadSome(from, buffer.data(), static_cast<size_t>(std::min<off_t>(length - at, 1 << 16)), at);
     if (n < 0) return false;
     if (n == 0) break;  // the file is shorter than its position
-    if (!WriteAll(to, buffer.data(), static_cast<size_t>(n), at)) return false;
+    if (!WriteAll(calls, to, buffer.data(), static_cast<size_t>(n), at)) return false;
     at += n;
   }
   return true;
@@ -191,19 +163,18 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base) {
   ::closedir(dir);
 }
 
-int CreateTemp(const std::string& target, std::string& named, mode_t mode) {
+int CreateTemp(FileCalls& calls, const std::string& target, std::string& named, mode_t mode) {
   named.clear();
-  if (Injected(FaultPoint::kCreate)) return -1;
   // The writer's lock tells a later run that the file still has a writer
   // once it has a name (RemoveStaleTemps).
-  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  int fd = calls.Create(FolderOf(target), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   if (fd >= 0) {
     ::flock(fd, LOCK_EX);
     return fd;
   }
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOSYS) return fd;
   const std::string name = TempName(target);
-  fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  fd = calls.Create(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd >= 0) {
     ::flock(fd, LOCK_EX);
     named = name;
@@ -211,28 +182,18 @@ int CreateTemp(const std::string& target, std::string& named, mode_t mode) {
   return fd;
 }
 
-bool LinkTemp(int fd, const std::string& name) {
-  if (Injected(FaultPoint::kLink)) return false;
-  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno != ENOENT) return false;
-  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+bool LinkTemp(FileCalls& calls, int fd, const std::string& name) { return calls.Link(fd, name) == 0; }
+
+bool RenameFile(FileCalls& calls, const std::string& from, const std::string& to) {
+  return calls.Rename(from, to) == 0;
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (Injected(FaultPoint::kRename)) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool SyncFile(FileCalls& calls, int fd) { return calls.Sync(fd) == 0; }
 
-bool SyncFile(int fd) {
-  if (Injected(FaultPoint::kSync)) return false;
-  return ::fsync(fd) == 0;
-}
-
-bool SyncFolder(const std::string& folder) {
+bool SyncFolder(FileCalls& calls, const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = SyncFile(fd) || errno == EINVAL;  // some file systems cannot sync a folder
+  const bool ok = SyncFile(calls, fd) || errno == EINVAL;  // some file systems cannot sync a folder
   ::close(fd);
   return ok;
 }

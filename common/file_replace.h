@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_calls.h"
+#include "common/file_calls.h"
 #include "common/record_file.h"
 
 namespace common::detail {
@@ -17,15 +19,14 @@ std::string FolderOf(const std::string& path);
 /// The last component of a host path.
 std::string BaseOf(const std::string& path);
 
-/// True, with errno set, when a test armed a fault for this call of `point`.
-bool Injected(FaultPoint point);
+// The functions that change files make their calls through `calls`.
 
 /// Writes all of `data` at `offset`; false with errno set on failure.
-bool WriteAll(int fd, const char* data, size_t size, off_t offset);
+bool WriteAll(FileCalls& calls, int fd, const char* data, size_t size, off_t offset);
 /// One read at `offset`, retried when interrupted.
 ssize_t ReadSome(int fd, char* data, size_t size, off_t offset);
 /// Copies the first `length` bytes of `from` to the start of `to`.
-bool CopyRange(int from, int to, off_t length);
+bool CopyRange(FileCalls& calls, int from, int to, off_t length);
 
 /// A name beside `target` that no other file of the system uses:
 /// ".<name>.<process>-<count>.tmp".
@@ -50,13 +51,13 @@ void RemoveStaleTemps(const std::string& folder, const std::string& base);
 /// while it lives. Where the file system allows, it has no name until it is
 /// linked (a kill leaves nothing behind); elsewhere it is created under a
 /// temporary name returned in `named`.
-int CreateTemp(const std::string& target, std::string& named, mode_t mode = 0600);
+int CreateTemp(FileCalls& calls, const std::string& target, std::string& named, mode_t mode = 0600);
 /// Gives the unnamed file `fd` the name `name`; never replaces what is there.
-bool LinkTemp(int fd, const std::string& name);
-bool RenameFile(const std::string& from, const std::string& to);
-bool SyncFile(int fd);
+bool LinkTemp(FileCalls& calls, int fd, const std::string& name);
+bool RenameFile(FileCalls& calls, const std::string& from, const std::string& to);
+bool SyncFile(FileCalls& calls, int fd);
 /// Makes the names in a folder durable (after a rename or a link).
-bool SyncFolder(const std::string& folder);
+bool SyncFolder(FileCalls& calls, const std::string& folder);
 
 /// The file a new version of `host` replaces: what a link there points to,
 /// else `host` itself.

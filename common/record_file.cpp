@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/commit_journal.h"
+#include "common/commit_group.h"
 #include "common/file_replace.h"
+#include "common/open_files.h"
 #include "common/record_engine.h"
 
 namespace common {
@@ -23,7 +23,9 @@ namespace common {
 using detail::PendingFile;
 
 bool IsDriveText(std::string_view drive) {
-  return drive.size() == 2 && std::isalpha(static_cast<unsigned char>(drive[0])) && drive[1] == ':';
+  // ASCII letters only, whatever the locale says a letter is.
+  return drive.size() == 2 && ((drive[0] >= 'A' && drive[0] <= 'Z') || (drive[0] >= 'a' && drive[0] <= 'z')) &&
+         drive[1] == ':';
 }
 
 bool IsDrivePath(std::string_view path) {
@@ -93,464 +95,6 @@ std::string FatalMessage(Condition condition, int unit, std::string_view path, s
 }
 
 // ---------------------------------------------------------------------------
-// Open files.
-
-namespace {
-using detail::BaseOf;
-using detail::CopyRange;
-using detail::CreateTemp;
-using detail::FolderOf;
-using detail::LinkTemp;
-using detail::ReadSome;
-using detail::RemoveStaleTemps;
-using detail::RenameFile;
-using detail::SyncFile;
-using detail::SyncFolder;
-using detail::TempName;
-using detail::WriteAll;
-}  // namespace
-
-/// What the unit table tells its files.
-struct FileSettings {
-  bool sync = false;  // new files are synced before they take their name
-  bool hold = false;  // a commit group holds new files until it commits
-};
-
-class RecordFile {
- public:
-  struct Origin {
-    bool regular = true;   // a regular file is replaced; anything else is written in place
-    bool writable = true;  // opened for writing
-    int open_error = 0;    // why it was opened read-only
-    mode_t mode = 0644;
-    uid_t uid = 0;
-    gid_t gid = 0;
-  };
-
-  RecordFile(int fd, std::string path, std::string host_path, std::string target, const Origin& origin,
-             const FileSettings& settings)
-      : fd_(fd),
-        path_(std::move(path)),
-        host_path_(std::move(host_path)),
-        target_(std::move(target)),
-        origin_(origin),
-        settings_(settings) {}
-  virtual ~RecordFile() {
-    Discard();
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-
-  virtual bool direct() const = 0;
-  /// Writes out what is buffered; a file written since it was opened (or
-  /// last settled) then replaces its target, unless a commit group holds it.
-  virtual bool Settle() { return !failed_ && Place(); }
-
-  /// Closes the file; false when what was written could not be saved.
-  bool Close() {
-    bool ok = Settle();
-    if (replacing_) Discard();  // held by no group: nothing may take its place later
-    if (fd_ >= 0 && ::close(fd_) != 0 && ok) ok = Failed(errno, false);
-    fd_ = -1;
-    return ok;
-  }
-
-  /// Settles the file and hands its new version, not yet in place, to a
-  /// commit group (pending.fd stays -1 when nothing was written); false when
-  /// it cannot be saved.
-  bool Hold(PendingFile& pending) {
-    if (!Settle()) return false;
-    if (!replacing_) return true;  // nothing written: nothing to hold
-    if (!Prepare()) {
-      Abandon();
-      return false;
-    }
-    pending.fd = fd_;
-    pending.named = std::move(temp_name_);
-    pending.target = target_;
-    pending.path = path_;
-    fd_ = -1;
-    temp_name_.clear();
-    replacing_ = false;
-    return true;
-  }
-
-  /// Drops a new version that is not in place yet.
-  void Discard() {
-    if (!replacing_) return;
-    if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
-    temp_name_.clear();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    replacing_ = false;
-  }
-
-  /// Makes the new version of the file a copy of the first `size` bytes of
-  /// the file open on `from`.
-  bool CopyFrom(int from, off_t size) {
-    if (failed_) return false;
-    if (!BeginReplace(0)) {
-      failed_ = true;
-      return false;
-    }
-    if (CopyRange(from, fd_, size)) return true;
-    Failed(errno, false);
-    return Abandon();
-  }
-
-  /// Closes the file without saving anything written (close-and-delete).
-  void Drop() {
-    Discard();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
-  /// Forgets the failure of an earlier statement.
-  void ClearError() {
-    error_ = 0;
-    reason_.clear();
-    overlong_ = false;
-  }
-
-  bool replacing() const { return replacing_; }
-  const std::string& path() const { return path_; }
-  const std::string& host_path() const { return host_path_; }
-  int error() const { return error_; }
-  const std::string& reason() const { return reason_; }
-
- protected:
-  /// Records why a call failed; always false.
-  bool Failed(int error, bool folder) {
-    error_ = error;
-    reason_ = FailureReason(error, target_, folder);
-    return false;
-  }
-
-  /// Starts the new version of the file: a new file beside the target that
-  /// holds the first `keep` bytes of the present content.
-  bool BeginReplace(off_t keep) {
-    if (!origin_.writable) return Failed(origin_.open_error ? origin_.open_error : EACCES, false);
-    RemoveStaleTemps(FolderOf(target_), BaseOf(target_));
-    std::string named;
-    const int fd = CreateTemp(target_, named);
-    if (fd < 0) return Failed(errno, true);
-    if (!CopyRange(fd_, fd, keep)) {
-      const int e = errno;
-      ::close(fd);
-      if (!named.empty()) ::unlink(named.c_str());
-      return Failed(e, false);
-    }
-    if (replacing_) {
-      Discard();
-    } else if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = fd;
-    temp_name_ = std::move(named);
-    replacing_ = true;
-    return true;
-  }
-
-  /// Gives the new version what the target had: durable content, the mode
-  /// (and, for the superuser, the owner) and the extended attributes of the
-  /// old file.
-  bool Prepare() {
-    if (settings_.sync && !SyncFile(fd_)) return Failed(errno, false);
-    ::fchmod(fd_, origin_.mode & 07777);
-    if (::geteuid() == 0 && ::fchown(fd_, origin_.uid, origin_.gid) != 0) {
-      // The new file keeps the superuser's ownership; nothing is lost.
-    }
-    detail::CopyAttributes(target_, fd_);
-    return true;
-  }
-
-  /// Puts the new version in place of the target by a rename.
-  bool Place() {
-    if (!replacing_ || settings_.hold) return true;
-    if (!Prepare()) return Abandon();
-    std::string name = temp_name_;
-    if (name.empty()) {
-      name = TempName(target_);
-      if (!LinkTemp(fd_, name)) {
-        Failed(errno, true);
-        return Abandon();
-      }
-    }
-    if (!RenameFile(name, target_)) {
-      Failed(errno, true);
-      ::unlink(name.c_str());
-      temp_name_.clear();
-      return Abandon();
-    }
-    temp_name_.clear();
-    replacing_ = false;
-    if (settings_.sync && !SyncFolder(FolderOf(target_))) return Failed(errno, true);
-    return true;
-  }
-
-  /// After a failure: the new version goes, the unit reads the target as it
-  /// is, and further writes fail until the file is settled again.
-  bool Abandon() {
-    failed_ = true;
-    if (!replacing_) return false;
-    Discard();
-    fd_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
-    return false;
-  }
-
-  /// Writing in place (a device, a pipe): only possible when opened for it.
-  bool CheckInPlace() {
-    if (origin_.writable) return true;
-    return Failed(origin_.open_error ? origin_.open_error : EBADF, false);
-  }
-
-  int fd_;
-  std::string path_;
-  std::string host_path_;
-  std::string target_;  // the file a new version replaces (links resolved)
-  Origin origin_;
-  const FileSettings& settings_;
-  bool replacing_ = false;  // fd_ is a new version, not yet in place
-  bool failed_ = false;     // a write failed; nothing more is saved until settled
-  std::string temp_name_;   // its temporary name, when it has one
-  int error_ = 0;
-  std::string reason_;
-  bool overlong_ = false;  // a text record longer than any layout reads
-};
-
-/// A sequential text file: records end with CR LF when written; CR, LF or
-/// CR LF end a record when read.
-class TextRecordFile final : public RecordFile {
- public:
-  using RecordFile::RecordFile;
-
-  bool direct() const override { return false; }
-
-  /// The next record; kEndOfFile past the last one, kError when the file
-  /// cannot be read (error() tells why, or overlong() that the record is
-  /// longer than any layout reads).
-  IoStatus Next(std::string_view& record) {
-    if (last_ == Last::kWrite && !Settle()) return IoStatus::kError;
-    if (last_ != Last::kRead) StartReading();
-    size_t scan = begin_;
-    for (;;) {
-      const char* b = buf_.get();
-      size_t j = LineEnd(b, scan, end_);
-      if (j < end_) {
-        if (b[j] == '\r' && j + 1 == end_ && !eof_) {
-          // A CR at the end of the buffer: see whether an LF follows.
-          scan = j;
-          if (!Fill(scan)) return IoStatus::kError;
-          continue;
-        }
-        const size_t term = (b[j] == '\r' && j + 1 < end_ && b[j + 1] == '\n') ? 2 : 1;
-        record = std::string_view(b + begin_, j - begin_);
-        pos_ += static_cast<off_t>(j - begin_ + term);
-        begin_ = j + term;
-        return IoStatus::kOk;
-      }
-      if (eof_) {
-        if (begin_ == end_) return IoStatus::kEndOfFile;
-        record = std::string_view(b + begin_, end_ - begin_);  // last record without a line end
-        pos_ += static_cast<off_t>(end_ - begin_);
-        begin_ = end_;
-        return IoStatus::kOk;
-      }
-      scan = end_;
-      if (!Fill(scan)) return IoStatus::kError;
-    }
-  }
-
-  bool overlong() const { return overlong_; }
-
-  /// Starts a write statement; false when the file cannot be written (the
-  /// first write of a file starts its new version).
-  bool BeginWrite() {
-    if (failed_) return false;
-    if (last_ == Last::kWrite) return true;
-    if (origin_.regular ? !BeginReplace(pos_) : !CheckInPlace()) {
-      failed_ = origin_.regular;
-      return false;
-    }
-    begin_ = end_ = 0;
-    eof_ = false;
-    wstart_ = pos_;
-    wbuf_.clear();
-    last_ = Last::kWrite;
-    return true;
-  }
-
-  /// The buffer that the records of a write statement are appended to.
-  std::string& WriteBuffer() { return wbuf_; }
-
-  /// Ends a write statement: advances the position, writes a full buffer out.
-  bool EndWrite() {
-    pos_ = wstart_ + static_cast<off_t>(wbuf_.size());
-    if (wbuf_.size() >= kBufferSize && !FlushWrites()) return Abandon();
-    return true;
-  }
-
-  bool Rewind() {
-    const bool ok = Settle();
-    pos_ = 0;
-    last_ = Last::kNone;
-    begin_ = end_ = 0;
-    eof_ = false;
-    failed_ = false;
-    return ok;
-  }
-
-  bool Settle() override {
-    if (last_ != Last::kWrite) return RecordFile::Settle();
-    last_ = Last::kNone;
-    if (!FlushWrites()) return Abandon();
-    return !failed_ && Place();
-  }
-
- private:
-  static constexpr size_t kBufferSize = 1 << 16;
-  enum class Last { kNone, kRead, kWrite };
-
-  // Index of the first CR or LF in b[from, to), or `to`.
-  static size_t LineEnd(const char* b, size_t from, size_t to) {
-    const void* lf = std::memchr(b + from, '\n', to - from);
-    const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - b) : to;
-    const void* cr = std::memchr(b + from, '\r', stop - from);
-    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - b) : stop;
-  }
-
-  void StartReading() {
-    last_ = Last::kRead;
-    begin_ = end_ = 0;
-    next_read_ = pos_;
-    eof_ = false;
-    // Left uninitialised: only bytes read from the file are ever looked at.
-    if (capacity_ < kBufferSize) {
-      buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-      capacity_ = kBufferSize;
-    }
-  }
-
-  // Reads more of the file behind the buffered part; `scan` is kept pointing
-  // at the same byte when the buffer moves.
-  bool Fill(size_t& scan) {
-    if (begin_ > 0) {
-      std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
-      end_ -= begin_;
-      scan -= begin_;
-      begin_ = 0;
-    }
-    if (end_ == capacity_) {
-      // A record longer than the buffer: twice the room, the part read kept,
-      // up to the longest record any layout reads.
-      if (capacity_ >= kMaxRecordBytes) {
-        overlong_ = true;
-        return false;
-      }
-      auto bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-      std::memcpy(bigger.get(), buf_.get(), end_);
-      buf_ = std::move(bigger);
-      capacity_ *= 2;
-    }
-    const ssize_t n = ReadSome(fd_, buf_.get() + end_, capacity_ - end_, next_read_);
-    if (n < 0) return Failed(errno, false);
-    if (n == 0) eof_ = true;
-    end_ += static_cast<size_t>(n);
-    next_read_ += n;
-    return true;
-  }
-
-  bool FlushWrites() {
-    if (wbuf_.empty()) return true;
-    if (!WriteAll(fd_, wbuf_.data(), wbuf_.size(), wstart_)) {
-      wbuf_.clear();
-      return Failed(errno, false);
-    }
-    wstart_ += static_cast<off_t>(wbuf_.size());
-    wbuf_.clear();
-    return true;
-  }
-
-  Last last_ = Last::kNone;
-  off_t pos_ = 0;  // after the last record read or written
-  // Reading: buf_[begin_, end_) holds the file from pos_ on.
-  std::unique_ptr<char[]> buf_;
-  size_t capacity_ = 0;
-  size_t begin_ = 0, end_ = 0;
-  off_t next_read_ = 0;
-  bool eof_ = false;
-  // Writing: wbuf_ holds the records that belong at wstart_.
-  std::string wbuf_;
-  off_t wstart_ = 0;
-};
-
-/// Fixed-length records without line ends; record n at byte (n-1)*L.
-class DirectRecordFile final : public RecordFile {
- public:
-  DirectRecordFile(int fd, std::string path, std::string host_path, std::string target, const Origin& origin,
-                   const FileSettings& settings, int length)
-      : RecordFile(fd, std::move(path), std::move(host_path), std::move(target), origin, settings),
-        length_(length) {}
-
-  bool direct() const override { return true; }
-  int length() const { return length_; }
-
-  /// Record n; kEndOfFile when it lies beyond the end of the file. A record
-  /// cut short by the end of the file reads as if padded with blanks.
-  IoStatus Read(long n, std::string_view& record) {
-    buf_.resize(static_cast<size_t>(length_));
-    const ssize_t got = ReadSome(fd_, buf_.data(), buf_.size(), static_cast<off_t>(n - 1) * length_);
-    if (got < 0) {
-      Failed(errno, false);
-      return IoStatus::kError;
-    }
-    if (got == 0) return IoStatus::kEndOfFile;  // beyond the end
-    record = std::string_view(buf_.data(), static_cast<size_t>(got));
-    return IoStatus::kOk;
-  }
-
-  /// Writes record n into the new version of the file, which starts as a
-  /// copy of the file at the first write. A record beyond the end is
-  /// preceded by blank records, never by a gap.
-  bool Write(long n, std::string_view record) {
-    if (failed_) return false;
-    if (!origin_.regular) {
-      if (!CheckInPlace()) return false;
-      if (WriteAll(fd_, record.data(), record.size(), static_cast<off_t>(n - 1) * length_)) return true;
-      return Failed(errno, false);
-    }
-    if (!replacing_) {
-      struct stat st{};
-      if (::fstat(fd_, &st) != 0) return Failed(errno, false);
-      if (!BeginReplace(st.st_size)) {
-        failed_ = true;
-        return false;
-      }
-      size_ = st.st_size;
-    }
-    const off_t at = static_cast<off_t>(n - 1) * length_;
-    bool ok = true;
-    if (at > size_) {
-      const std::string blanks(static_cast<size_t>(at - size_), ' ');
-      ok = WriteAll(fd_, blanks.data(), blanks.size(), size_);
-    }
-    if (ok) ok = WriteAll(fd_, record.data(), record.size(), at);
-    if (!ok) {
-      Failed(errno, false);
-      return Abandon();
-    }
-    size_ = std::max<off_t>(size_, at + static_cast<off_t>(record.size()));
-    return true;
-  }
-
- private:
-  int length_;
-  off_t size_ = 0;  // of the new version
-  std::vector<char> buf_;
-};
-
-// ---------------------------------------------------------------------------
 // Pure conversions.
 
 namespace {
@@ -589,88 +133,18 @@ IoStatus ParseRecords(const RecordFormat& format, const InList& items, const Rec
 }
 
 // ---------------------------------------------------------------------------
-// Commit groups (their journal: commit_journal.cpp).
-
-struct UnitTable::CommitGroup {
-  detail::CommitPlace place;
-  std::vector<PendingFile> files;    // new versions, in the order closed
-  std::vector<std::string> created;  // files the group's opens made
-  std::vector<std::string> folders;  // folders its work made
-
-  CommitGroup() = default;
-  CommitGroup(const CommitGroup&) = delete;
-  CommitGroup& operator=(const CommitGroup&) = delete;
-  ~CommitGroup() {
-    for (PendingFile& f : files)
-      if (f.fd >= 0) ::close(f.fd);
-  }
-
-  /// Nothing of the group stays: its new files, the empty files its opens
-  /// made and the folders it made (when nothing else is in them).
-  void Abandon() {
-    for (PendingFile& f : files) {
-      if (!f.named.empty()) ::unlink(f.named.c_str());
-      if (f.fd >= 0) ::close(f.fd);
-      f.fd = -1;
-    }
-    files.clear();
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
-      struct stat st{};
-      if (::lstat(it->c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(it->c_str());
-    }
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::rmdir(it->c_str());
-    created.clear();
-    folders.clear();
-  }
-};
-
-Status UnitTable::RecoverCommit(std::string_view journal_path) const {
-  detail::CommitPlace place;
-  place.journal_path = std::string(journal_path);
-  place.journal = MapPath(journal_path, false);
-  const detail::Recovery r =
-      detail::RecoverJournal(place, [this](std::string_view path) { return MapPath(path, false); }, detail::kJournalWait);
-  using Outcome = detail::Recovery::Outcome;
-  if (r.outcome == Outcome::kDone || r.outcome == Outcome::kBusy) return Status::Ok();
-  return Status::Failed(r.message);
-}
-
-// ---------------------------------------------------------------------------
 // Unit table.
-
-namespace {
-
-// Every live unit table, so that a program ended by std::exit (the kit ends
-// the programs that way, also after a fatal message) still writes out the
-// files it has open, as the end of a program always does: a table that main
-// owns is never destroyed on that path. A commit group still open is
-// abandoned, never committed. This is no hook: it holds nothing of a
-// program, and each table is closed with its own environment.
-std::set<UnitTable*>& LiveTables() {
-  static auto* tables = new std::set<UnitTable*>;
-  return *tables;
-}
-
-void CloseLiveTables() {
-  const std::set<UnitTable*> tables = LiveTables();
-  for (UnitTable* t : tables) t->AbortCommit();
-  for (UnitTable* t : tables) t->CloseAll();
-}
-
-}  // namespace
 
 UnitTable::UnitTable(UnitEnvironment environment)
     : environment_(std::move(environment)), settings_(std::make_unique<FileSettings>()) {
+  settings_->calls = environment_.file_calls ? environment_.file_calls.get() : &FileCalls::System();
   settings_->sync = environment_.sync;
-  static const bool registered = (std::atexit(CloseLiveTables), true);
-  (void)registered;
-  LiveTables().insert(this);
 }
 
-UnitTable::~UnitTable() {
-  CloseAll();
-  LiveTables().erase(this);
-}
+// The end of a program unwinds to its main, which owns the table: whatever
+// ends it, the files still open are put in place here, and a commit group
+// still open is abandoned, never committed.
+UnitTable::~UnitTable() { CloseAll(); }
 
 void UnitTable::CloseAll() {
   AbortCommit();
@@ -686,54 +160,6 @@ std::string UnitTable::MapPath(std::string_view path, bool for_create) const {
 void UnitTable::Pause(std::string_view message) const {
   if (environment_.pause) return environment_.pause(message);
   PrintMessage(kPauseCaption, message);
-}
-
-void UnitTable::BeginCommit(std::string_view journal_path, std::vector<std::string> folders) {
-  if (group_) return;
-  group_ = std::make_unique<CommitGroup>();
-  group_->place.journal_path = std::string(journal_path);
-  group_->place.journal = MapPath(journal_path, true);
-  group_->place.folders = std::move(folders);
-  settings_->hold = true;
-}
-
-void UnitTable::AddCommitFolder(std::string_view folder_path) {
-  if (group_) group_->folders.push_back(MapPath(folder_path, true));
-}
-
-void UnitTable::AbortCommit() {
-  if (!group_) return;
-  std::unique_ptr<CommitGroup> group = std::move(group_);
-  settings_->hold = false;
-  // Files still open with a new version for the group: the version goes and
-  // the unit is disconnected.
-  for (auto it = units_.begin(); it != units_.end();) {
-    if (it->second->replacing()) {
-      it->second->Drop();
-      it = units_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  group->Abandon();
-}
-
-IoStatus UnitTable::Commit(Branch branch) {
-  if (!group_) return IoStatus::kOk;
-  std::unique_ptr<CommitGroup> group = std::move(group_);
-  settings_->hold = false;
-  detail::CommitError err;
-  const auto host_of = [this](std::string_view path) { return MapPath(path, false); };
-  if (detail::RunCommit(group->files, group->place, host_of, settings_->sync, environment_.commit_step, err))
-    return IoStatus::kOk;
-  // A failure of the journal itself names the journal; the unit is the
-  // group's first file's, whose commit it was.
-  const int unit = err.file ? err.file->unit : group->files.empty() ? 0 : group->files.front().unit;
-  const std::string path = err.file ? err.file->path : group->place.journal_path;
-  const std::string reason = err.file ? FailureReason(err.error, err.file->target, true) : err.reason;
-  if (!err.marked) group->Abandon();
-  group.reset();
-  return Fail(unit, Condition::kCommitFailure, branch, path, reason);
 }
 
 IoStatus UnitTable::Fail(int unit, Condition condition, Branch branch, std::string_view path,
@@ -1019,7 +445,7 @@ IoStatus UnitTable::CheckReplaceable(int unit, std::string_view path, Branch bra
       return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, false));
   }
   std::string named;
-  const int fd = CreateTemp(host, named);
+  const int fd = detail::CreateTemp(*settings_->calls, host, named);
   if (fd < 0) return Fail(unit, Condition::kCannotOpen, branch, path, FailureReason(errno, host, true));
   ::close(fd);
   if (!named.empty()) ::unlink(named.c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/blank_padded.h"
+#include "common/file_calls.h"
 #include "common/record_format.h"
 #include "common/record_items.h"
 #include "common/status.h"
@@ -86,13 +87,6 @@ std::string FatalMessage(Condition condition, int unit, std::string_view path, s
 /// input/output error", else the system's own text.
 std::string FailureReason(int error, std::string_view host_path, bool folder);
 
-/// Calls of the layer where a test can make a failure happen.
-enum class FaultPoint { kCreate, kWrite, kSync, kLink, kRename };
-/// Test aid: the call of `point` after `skip` successful ones fails once
-/// with `error`.
-void InjectFault(FaultPoint point, int error, int skip = 0);
-void ClearFault();
-
 enum class CloseMode { kKeep, kDelete };
 
 /// Maps a path as the programs spell it (Windows form, "C:\BLENK\VASK\X.INI")
@@ -118,7 +112,7 @@ enum class CommitStep {
 /// What a unit table is told by the program it serves, given when the table
 /// is made and used by that table's files only: two tables with different
 /// environments in one process never see each other's. An empty hook uses
-/// the path as it is or prints the message to stderr.
+/// the path as it is, prints the message to stderr or calls the system.
 struct UnitEnvironment {
   PathMapper map_path;
   FatalHandler fatal;
@@ -126,6 +120,8 @@ struct UnitEnvironment {
   /// New files are synced to the disk before they replace their targets
   /// (and the folders after the rename): for files that are the user's data.
   bool sync = false;
+  /// The calls that make and place new files; none: the system's own.
+  std::shared_ptr<FileCalls> file_calls;
   /// Test aid: called as a commit passes each step, so that a test can act
   /// (start another program, say) while the commit is held there.
   std::function<void(CommitStep step)> commit_step;
@@ -225,8 +221,8 @@ class UnitTable {
   bool IsConnected(int unit) const;
   /// Host path of the file connected to `unit` ("" when not connected).
   std::string HostPath(int unit) const;
-  /// Closes every unit (keeping the files), as at the end of the program.
-  /// Also done for every live table when the process exits.
+  /// Closes every unit (keeping the files), as at the end of the program:
+  /// the table's going away does it too.
   void CloseAll();
 
   /// Host path of a program path, through the environment's path mapper.

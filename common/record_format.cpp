@@ -79,93 +79,124 @@ class Parser {
     return items;
   }
 
+  // item := [k] (data item | "(" list ")" | "/") | [n] "X" | literal
   EditItem ParseItem() {
-    EditItem item;
     const int count = Number(kMaxCount);
-    int c = Peek();
+    const int c = Peek();
     if (c == -1) Fail("count without an item");
     ++pos_;
+    const int repeat = count < 0 ? 1 : count;
     switch (c) {
-      case '(': {
-        item.kind = Kind::kGroup;
-        item.repeat = count < 0 ? 1 : count;
-        item.group = ParseList();
-        if (Peek() != ')') Fail("missing closing parenthesis");
-        ++pos_;
-        return item;
-      }
-      case '/':
+      case '(':
+        return ParseGroup(repeat);
+      case '/': {
+        EditItem item;
         item.kind = Kind::kSlash;
-        item.repeat = count < 0 ? 1 : count;
-        return item;
-      case 'X':
-      case 'x':
-        item.kind = Kind::kSkip;
-        item.width = count < 0 ? 1 : count;
-        return item;
-      case '"':
-      case '\'': {
-        if (count >= 0) Fail("count before a literal");
-        item.kind = Kind::kLiteral;
-        const char quote = static_cast<char>(c);
-        for (;;) {
-          if (pos_ >= s_.size()) Fail("unterminated literal");
-          const char ch = s_[pos_++];
-          if (ch == quote) {
-            if (pos_ < s_.size() && s_[pos_] == quote) {
-              item.literal += quote;  // a doubled quote stands for one
-              ++pos_;
-              continue;
-            }
-            break;
-          }
-          item.literal += ch;
-        }
+        item.repeat = repeat;
         return item;
       }
-      default:
-        break;
-    }
-    item.repeat = count < 0 ? 1 : count;
-    switch (c) {
+      case 'X':
+      case 'x': {
+        EditItem item;
+        item.kind = Kind::kSkip;
+        item.width = repeat;  // the count is the width of the skip
+        return item;
+      }
+      case '"':
+      case '\'':
+        if (count >= 0) Fail("count before a literal");
+        return ParseLiteral(static_cast<char>(c));
       case 'I':
       case 'i':
-        item.kind = Kind::kInteger;
-        item.width = Width();
-        if (Peek() == '.') {
-          ++pos_;
-          item.min_digits = Number(kMaxWidth);
-          if (item.min_digits < 0) Fail("missing digit count");
-        }
-        return item;
+        return ParseInteger(repeat);
       case 'F':
       case 'f':
+        return ParseReal(Kind::kFixed, repeat);
       case 'E':
       case 'e':
+        return ParseReal(Kind::kExponent, repeat);
       case 'G':
       case 'g':
-        item.kind = (c == 'F' || c == 'f')   ? Kind::kFixed
-                    : (c == 'E' || c == 'e') ? Kind::kExponent
-                                             : Kind::kGeneral;
-        item.width = Width();
-        if (Peek() != '.') Fail("missing decimals");
-        ++pos_;
-        item.decimals = Number(kMaxWidth);
-        if (item.decimals < 0) Fail("missing decimals");
-        // Ew.0 stands in layouts that are only read (a read needs no digit
-        // count); writing through it is refused when the value is written.
-        if (item.kind == Kind::kGeneral && item.decimals < 1) Fail("no significant digits");
-        return item;
+        return ParseReal(Kind::kGeneral, repeat);
       case 'A':
       case 'a':
-        item.kind = Kind::kText;
-        item.width = Number(kMaxWidth);  // -1: the width of the text itself
-        if (item.width == 0) Fail("zero width");
-        return item;
+        return ParseText(repeat);
       default:
         --pos_;
         Fail("unknown edit item");
     }
+  }
+
+  // The rest of "(" list ")", after the parenthesis.
+  EditItem ParseGroup(int repeat) {
+    EditItem item;
+    item.kind = Kind::kGroup;
+    item.repeat = repeat;
+    item.group = ParseList();
+    if (Peek() != ')') Fail("missing closing parenthesis");
+    ++pos_;
+    return item;
+  }
+
+  // The rest of a literal after its opening quote: up to the same quote,
+  // where a doubled quote stands for one.
+  EditItem ParseLiteral(char quote) {
+    EditItem item;
+    item.kind = Kind::kLiteral;
+    for (;;) {
+      if (pos_ >= s_.size()) Fail("unterminated literal");
+      const char ch = s_[pos_++];
+      if (ch == quote) {
+        if (pos_ < s_.size() && s_[pos_] == quote) {
+          item.literal += quote;
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      item.literal += ch;
+    }
+    return item;
+  }
+
+  // The rest of Iw or Iw.m after the letter.
+  EditItem ParseInteger(int repeat) {
+    EditItem item;
+    item.kind = Kind::kInteger;
+    item.repeat = repeat;
+    item.width = Width();
+    if (Peek() == '.') {
+      ++pos_;
+      item.min_digits = Number(kMaxWidth);
+      if (item.min_digits < 0) Fail("missing digit count");
+    }
+    return item;
+  }
+
+  // The rest of Fw.d, Ew.d or Gw.d after the letter.
+  EditItem ParseReal(Kind kind, int repeat) {
+    EditItem item;
+    item.kind = kind;
+    item.repeat = repeat;
+    item.width = Width();
+    if (Peek() != '.') Fail("missing decimals");
+    ++pos_;
+    item.decimals = Number(kMaxWidth);
+    if (item.decimals < 0) Fail("missing decimals");
+    // Ew.0 stands in layouts that are only read (a read needs no digit
+    // count); writing through it is refused when the value is written.
+    if (kind == Kind::kGeneral && item.decimals < 1) Fail("no significant digits");
+    return item;
+  }
+
+  // The rest of A or Aw after the letter.
+  EditItem ParseText(int repeat) {
+    EditItem item;
+    item.kind = Kind::kText;
+    item.repeat = repeat;
+    item.width = Number(kMaxWidth);  // -1: the width of the text itself
+    if (item.width == 0) Fail("zero width");
+    return item;
   }
 
   int Width() {
@@ -627,9 +658,17 @@ bool ReadSpecial(std::string_view rest, bool neg, float& value) {
 }
 
 // Converts "digits" x 10^exp10 to the nearest float (ties to even).
-float DecimalToFloat(const char* digits, size_t n, long exp10, char* scratch, size_t scratch_size) {
-  // digits "e" exponent; scratch has room for n + 24 characters.
-  if (n + 24 > scratch_size) return 0.0f;  // not reached: the caller sizes it
+float DecimalToFloat(const char* digits, size_t n, long exp10) {
+  // The digits, "e" and the exponent, in a buffer of n + 24 characters at least.
+  char small[160];
+  std::string big;
+  char* scratch = small;
+  size_t scratch_size = sizeof small;
+  if (n + 24 > scratch_size) {
+    big.resize(n + 24);
+    scratch = big.data();
+    scratch_size = big.size();
+  }
   std::memcpy(scratch, digits, n);
   char* p = scratch + n;
   *p++ = 'e';
@@ -768,54 +807,57 @@ inline bool ReadWrittenExponentForm(std::string_view field, int d, float& value)
   return true;
 }
 
-// Every field ReadPlainReal leaves: kept out of line so that the plain way
-// stays short.
-[[gnu::noinline]] bool ReadAnyReal(std::string_view field, int d, float& value) {
-  // Grammar after the blanks are removed:
-  //   [sign] (digits ["." digits] | "." digits) [(E|D|Q [sign] | sign) digits]
-  //   [sign] ("Inf" | "Infinity" | "NaN")
-  size_t i = 0;
-  const size_t n = field.size();
-  auto skip = [&] {
-    while (i < n && field[i] == ' ') ++i;
-  };
-  skip();
-  if (i == n) {
-    value = 0.0f;
-    return true;
-  }
-  bool neg = false;
-  if (field[i] == '+' || field[i] == '-') {
-    neg = field[i] == '-';
-    ++i;
-    skip();
-  }
-  if (i < n && (field[i] == 'I' || field[i] == 'i' || field[i] == 'N' || field[i] == 'n'))
-    return ReadSpecial(field.substr(i), neg, value);
+// The first place from i on that is not a blank.
+size_t PastBlanks(std::string_view field, size_t i) {
+  while (i < field.size() && field[i] == ' ') ++i;
+  return i;
+}
 
-  char small_digits[128];
-  char small_scratch[160];
-  std::string big_digits, big_scratch;
-  char* digits = small_digits;
-  char* scratch = small_scratch;
-  size_t scratch_size = sizeof small_scratch;
-  if (n + 1 > sizeof small_digits) {
-    big_digits.resize(n + 1);
-    big_scratch.resize(n + 32);
-    digits = big_digits.data();
-    scratch = big_scratch.data();
-    scratch_size = big_scratch.size();
+// The first letter of "Inf", "Infinity" or "NaN".
+bool IsSpecialStart(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; }
+
+// Room for the significant digits of a field: on the stack unless the field
+// is long.
+class DigitRoom {
+ public:
+  explicit DigitRoom(size_t field_size) {
+    if (field_size + 1 > sizeof small_) {
+      big_.resize(field_size + 1);
+      data_ = big_.data();
+    }
   }
-  size_t nd = 0;       // significant digits kept (leading zeros dropped)
-  uint64_t m = 0;      // the first 19 of them as a number
-  int mantissa = 0;    // digits of the mantissa, zeros included
-  long frac = 0;       // digits after the point
+  char* data() { return data_; }
+
+ private:
+  char small_[128];
+  std::string big_;
+  char* data_ = small_;
+};
+
+// The mantissa of a field as the general reader takes it.
+struct Mantissa {
+  size_t end = 0;     // where it stops in the field
+  size_t nd = 0;      // significant digits kept (leading zeros dropped)
+  uint64_t m = 0;     // the first 19 of them as a number
+  int length = 0;     // digits of the mantissa, zeros included
+  long frac = 0;      // digits after the point
   bool point = false;
-  for (; i < n; ++i) {
+};
+
+// Digits with at most one point from field[i] on, blanks skipped; the
+// significant digits go to `digits`. Counted in locals: a store of a digit
+// could otherwise alias every count.
+Mantissa ScanMantissa(std::string_view field, size_t i, char* digits) {
+  size_t nd = 0;
+  uint64_t m = 0;
+  int length = 0;
+  long frac = 0;
+  bool point = false;
+  for (; i < field.size(); ++i) {
     const char c = field[i];
     if (c == ' ') continue;
     if (c >= '0' && c <= '9') {
-      ++mantissa;
+      ++length;
       if (point) ++frac;
       if (nd > 0 || c != '0') {
         digits[nd++] = c;
@@ -827,43 +869,71 @@ inline bool ReadWrittenExponentForm(std::string_view field, int d, float& value)
       break;
     }
   }
-  if (mantissa == 0) return false;
+  return Mantissa{i, nd, m, length, frac, point};
+}
+
+// The mantissa's digits times 10^exp10 as the nearest float. A float-exact
+// mantissa and power of ten: one IEEE operation rounds correctly. Anything
+// else takes the exact conversion.
+float Scaled(const Mantissa& mantissa, const char* digits, long exp10) {
+  if (mantissa.nd <= 19 && mantissa.m <= (1u << 24) && exp10 >= -10 && exp10 <= 10) {
+    const float fm = static_cast<float>(mantissa.m);
+    return exp10 >= 0 ? fm * kPow10f[exp10] : fm / kPow10f[-exp10];
+  }
+  return DecimalToFloat(digits, mantissa.nd, exp10);
+}
+
+// The exponent from field[i] on, after the mantissa: a letter with an
+// optional sign, or a sign alone, then digits, blanks skipped. False when
+// the rest of the field is anything else.
+bool ReadExponentPart(std::string_view field, size_t i, long& exp) {
+  char c = field[i];
+  if (IsExponentLetter(c)) {
+    i = PastBlanks(field, i + 1);
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) c = field[i++];
+  } else if (c == '+' || c == '-') {
+    ++i;
+  } else {
+    return false;
+  }
+  int exp_digits = 0;
+  exp = 0;
+  for (; i < field.size(); ++i) {
+    const char e = field[i];
+    if (e == ' ') continue;
+    if (e < '0' || e > '9') return false;
+    ++exp_digits;
+    if (exp < 1000000) exp = exp * 10 + (e - '0');
+  }
+  if (exp_digits == 0) return false;
+  if (c == '-') exp = -exp;
+  return true;
+}
+
+// Every field ReadPlainReal leaves: kept out of line so that the plain way
+// stays short.
+[[gnu::noinline]] bool ReadAnyReal(std::string_view field, int d, float& value) {
+  // Grammar after the blanks are removed:
+  //   [sign] (digits ["." digits] | "." digits) [(E|D|Q [sign] | sign) digits]
+  //   [sign] ("Inf" | "Infinity" | "NaN")
+  size_t i = PastBlanks(field, 0);
+  if (i == field.size()) {
+    value = 0.0f;
+    return true;
+  }
+  bool neg = false;
+  if (field[i] == '+' || field[i] == '-') {
+    neg = field[i] == '-';
+    i = PastBlanks(field, i + 1);
+  }
+  if (i < field.size() && IsSpecialStart(field[i])) return ReadSpecial(field.substr(i), neg, value);
+  DigitRoom digits(field.size());
+  const Mantissa mantissa = ScanMantissa(field, i, digits.data());
+  if (mantissa.length == 0) return false;
   long exp = 0;
-  if (i < n) {
-    char c = field[i];
-    if (IsExponentLetter(c)) {
-      ++i;
-      skip();
-      if (i < n && (field[i] == '+' || field[i] == '-')) c = field[i++];
-    } else if (c == '+' || c == '-') {
-      ++i;
-    } else {
-      return false;
-    }
-    const bool exp_neg = c == '-';
-    int exp_digits = 0;
-    for (; i < n; ++i) {
-      const char e = field[i];
-      if (e == ' ') continue;
-      if (e < '0' || e > '9') return false;
-      ++exp_digits;
-      if (exp < 1000000) exp = exp * 10 + (e - '0');
-    }
-    if (exp_digits == 0) return false;
-    if (exp_neg) exp = -exp;
-  }
-  float v = 0.0f;
-  if (nd > 0) {
-    const long exp10 = exp - (point ? frac : d);
-    // A float-exact mantissa and power of ten: one IEEE operation rounds
-    // correctly. Anything else takes the exact conversion.
-    if (nd <= 19 && m <= (1u << 24) && exp10 >= -10 && exp10 <= 10) {
-      const float fm = static_cast<float>(m);
-      v = exp10 >= 0 ? fm * kPow10f[exp10] : fm / kPow10f[-exp10];
-    } else {
-      v = DecimalToFloat(digits, nd, exp10, scratch, scratch_size);
-    }
-  }
+  if (mantissa.end < field.size() && !ReadExponentPart(field, mantissa.end, exp)) return false;
+  const float v =
+      mantissa.nd > 0 ? Scaled(mantissa, digits.data(), exp - (mantissa.point ? mantissa.frac : d)) : 0.0f;
   value = neg ? -v : v;
   return true;
 }

@@ -18,6 +18,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +31,7 @@ struct UnitEnvironment;  // what a unit table is told by its program (common/rec
 
 namespace kit {
 
-class Graphics;      // drawing, presentation graphics, hardcopy (kit/graphics.h)
+class Graphics;      // drawing, presentation graphics, hardcopy (kit/draw/graphics.h)
 struct Resources;    // dialogs, menus and pictures of a program (kit/resources.h)
 class Backend;       // the windowing side: Qt or headless (internal)
 
@@ -61,6 +63,14 @@ struct Event {
   std::array<int, 16> info{};
 };
 
+/// The words of an event's info that carry something: the dialog or window,
+/// the push button or menu command, the changed field, and the grid cell
+/// (packed by GridPack) of a change in a grid.
+inline constexpr std::size_t kDialogWord = 0;
+inline constexpr std::size_t kCommandWord = 1;
+inline constexpr std::size_t kFieldWord = 2;
+inline constexpr std::size_t kGridCellWord = 6;
+
 /// Packs a grid cell into one event word and unpacks it again (`wgridpos`).
 constexpr int GridPack(int column, int row) { return column * 65536 + row; }
 
@@ -90,6 +100,8 @@ inline constexpr int kInformationIcon = 1;
 inline constexpr int kExclamationIcon = 2;
 inline constexpr int kStopIcon = 3;
 inline constexpr int kQuestionIcon = 4;
+/// The default button of a message box: its first.
+inline constexpr int kFirstButton = 1;
 
 /// `winfodialog` queries.
 inline constexpr int kExitButtonCommon = 4;  // outcome of the last common dialog or message box
@@ -144,28 +156,47 @@ struct KitOptions {
   std::string drives;           // VASK_DRIVES: folder holding the drive folders
   std::string clock;            // VASK_KIT_CLOCK: "YYYY-MM-DD hh:mm:ss" fixed time, "" real time
   std::string working_dir;      // start working directory ("" the process's)
-  bool exit_process = true;     // Exit() ends the process (false: throws KitExit, for tests)
 };
 
 /// The settings from VASK_KIT, VASK_KIT_SCRIPT, VASK_KIT_LOG, VASK_DRIVES and
 /// VASK_KIT_CLOCK (VASK_DRIVES defaults to $HOME/.local/share/vask/drives).
 KitOptions KitOptionsFromEnvironment();
 
-/// Thrown by Exit() instead of ending the process when exit_process is false.
+/// How a program ends: Exit() throws it, and it unwinds to the program's
+/// main, which returns the status (see ExitStatusOf). On the way every
+/// object the program owns goes as at any end: a unit table puts its files
+/// in place.
 struct KitExit {
   int status = 0;
 };
 
 /// Exit status of a program whose VASK_KIT names no backend (the kit ends it
-/// before any window, or throws KitExit with it when exit_process is false).
+/// before any window).
 inline constexpr int kUnknownBackendStatus = 2;
+/// Exit status of a headless program whose script has no step left when it
+/// waits for an event, so that a hung test fails at once.
+inline constexpr int kScriptExhaustedStatus = 3;
+
+/// Runs a program's work and returns its exit status: the status of the
+/// Exit that ended it, kFatalExitStatus when a fatal file condition whose
+/// handler returned ended it, 0 when the work returned.
+int ExitStatusOf(const std::function<void()>& program);
 
 // ---------------------------------------------------------------------------
 
 /// The kit: one per process. Operation names are those the programs call.
+class Backend;  // what shows the program's windows and dialogs (kit_impl.h)
+
 class Kit {
  public:
-  Kit(const Resources& resources, const KitOptions& options);
+  struct Impl;  // shared state of the kit (kit_impl.h)
+  /// Makes the backend of real windows (the Qt one, kit/qt/qt_kit.h).
+  using WindowBackendMaker = std::unique_ptr<Backend> (*)(Impl& kit);
+
+  /// A kit with the backend `options` name: "headless", or "qt" made by
+  /// `windows`. A program made without windows ends on "qt" as on an unknown
+  /// backend.
+  Kit(const Resources& resources, const KitOptions& options, WindowBackendMaker windows = nullptr);
   ~Kit();
   Kit(const Kit&) = delete;
   Kit& operator=(const Kit&) = delete;
@@ -184,7 +215,8 @@ class Kit {
   void WindowOpen(const WindowSpec& spec);
   /// Closes the root window and every dialog; the kit ends.
   void windowclose();
-  /// Ends the program with `status` (logs "exit"); never returns.
+  /// Ends the program with `status` (logs "exit"): throws KitExit, which
+  /// unwinds to the program's main.
   [[noreturn]] void Exit(int status);
 
   // --- child windows and the text viewer
@@ -325,7 +357,6 @@ class Kit {
   /// The backend in use ("qt" or "headless").
   std::string BackendName() const;
 
-  struct Impl;  // shared state of the kit (kit_impl.h)
   /// The shared state (the backends and the kit's own tests only).
   Impl& internals() { return *impl_; }
 
@@ -333,15 +364,8 @@ class Kit {
   std::unique_ptr<Impl> impl_;
 };
 
-/// Creates the kit of this process: backend from the environment (VASK_KIT).
-std::unique_ptr<Kit> CreateKit(const Resources& resources);
-/// The same with explicit settings (tests).
+/// A kit without windows, its backend "headless" (tests and tools). The
+/// programs make theirs with CreateWindowedKit (kit/qt/qt_kit.h).
 std::unique_ptr<Kit> CreateKit(const Resources& resources, const KitOptions& options);
-
-/// Shows a text file's bytes in a window of its own, as the kit's text viewer
-/// shows them (fixed pitch, no wrapping, control bytes as blanks), titled
-/// `title`; returns when the window is closed. For a program that is only a
-/// viewer (the demo's WRITE.EXE stand-in). False when no window can be shown.
-bool ShowTextWindow(std::string_view title, std::string_view bytes);
 
 }  // namespace kit

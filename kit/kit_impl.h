@@ -1,8 +1,10 @@
-// Inside of the kit, shared by kit.cpp and the two backends: the dialog
+// Inside of the kit, shared by its operations (kit.cpp, dialog_model.cpp,
+// common_dialogs.cpp, os_services.cpp) and the two backends: the dialog
 // model (the values every field holds), the backend interface and the kit's
 // state. No Qt here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <map>
@@ -12,13 +14,32 @@
 #include <string_view>
 #include <vector>
 
+#include "common/blank_padded.h"
 #include "kit/debug_file.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 #include "kit/kit_log.h"
 #include "kit/resources.h"
 
 namespace kit {
+
+/// The text without its trailing blanks, as an owned copy (log fields and
+/// dialog texts outlive the caller's buffer).
+inline std::string TrimRight(std::string_view s) { return std::string(common::Trimmed(s)); }
+
+/// Hands a result text back: a non-empty target keeps its size.
+inline void GiveText(std::string& target, std::string_view value) {
+  if (target.empty()) {
+    target = std::string(value);
+    return;
+  }
+  const size_t size = target.size();
+  target = std::string(value.substr(0, std::min(value.size(), size)));
+  target.resize(size, ' ');
+}
+
+/// Reads a fixed clock "YYYY-MM-DD hh:mm:ss" (VASK_KIT_CLOCK).
+bool ParseClock(const std::string& text, std::tm& out);
 
 /// What one field holds. The model is the truth: the program's puts write it,
 /// the Qt widgets write it when the user edits, the gets read it.
@@ -101,7 +122,6 @@ class Backend : public PageSink {
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend(Kit::Impl& kit);
-std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit);
 
 struct Kit::Impl {
   Impl(const Resources& res, const KitOptions& opts) : resources(res), options(opts) {}

@@ -178,72 +178,65 @@ std::vector<std::string> SplitCommandLine(std::string_view command) {
   return words;
 }
 
-common::Status SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd) {
-  if (argv.empty()) return common::Status::Failed("empty command line");
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-
-  // A started program must not take over the starter's script and log: it
-  // gets the ones named for children (VASK_KIT_CHILD_SCRIPT, _LOG), or none,
-  // and a program it starts in turn gets none. Built before the fork, so the
-  // child only calls exec.
+std::vector<std::string> ChildEnvironment(std::span<const std::string_view> parent) {
   std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e) {
-    const std::string_view entry(*e);
-    if (entry.rfind("VASK_KIT_SCRIPT=", 0) == 0 || entry.rfind("VASK_KIT_LOG=", 0) == 0) continue;
-    if (entry.rfind("VASK_KIT_CHILD_SCRIPT=", 0) == 0 || entry.rfind("VASK_KIT_CHILD_LOG=", 0) == 0) {
+  for (const std::string_view entry : parent) {
+    if (entry.starts_with("VASK_KIT_SCRIPT=") || entry.starts_with("VASK_KIT_LOG=")) continue;
+    if (entry.starts_with("VASK_KIT_CHILD_SCRIPT=") || entry.starts_with("VASK_KIT_CHILD_LOG=")) {
       std::string renamed(entry);
       renamed.erase(9, 6);  // "VASK_KIT_CHILD_X=" -> "VASK_KIT_X="
-      env.push_back(renamed);
+      env.push_back(std::move(renamed));
       continue;
     }
     env.emplace_back(entry);
   }
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  return env;
+}
 
-  // The grandchild reports a failed chdir or exec through this pipe; a
-  // successful exec closes it (close-on-exec) and the parent reads nothing.
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0)
-    return common::Status::Failed(std::string("pipe: ") + std::strerror(errno));
-  pid_t child = ::fork();
-  if (child < 0) {
-    const int fork_errno = errno;
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return common::Status::Failed(std::string("fork: ") + std::strerror(fork_errno));
+namespace {
+
+// The null-terminated list of pointers that exec takes (it does not write
+// through them).
+std::vector<char*> ExecList(const std::vector<std::string>& words) {
+  std::vector<char*> list;
+  for (const std::string& word : words) list.push_back(const_cast<char*>(word.c_str()));
+  list.push_back(nullptr);
+  return list;
+}
+
+// In the child: leaves the starter's session and forks the grandchild that
+// runs the program, then ends at once, so the starter's wait returns and no
+// zombie is left. The grandchild writes a failed chdir or exec to `report`.
+[[noreturn]] void StartGrandchild(int report, const std::string& cwd, char* const* args, char* const* envp) {
+  ::setsid();
+  pid_t grandchild = ::fork();
+  if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+  int code[2] = {0, 0};
+  if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+    code[0] = 1;
+    code[1] = errno;
+  } else {
+    ::execve(args[0], args, envp);
+    code[0] = 2;
+    code[1] = errno;
   }
-  if (child == 0) {
-    ::close(fds[0]);
-    ::setsid();
-    pid_t grandchild = ::fork();
-    if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
-    int code[2] = {0, 0};
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
-      code[0] = 1;
-      code[1] = errno;
-    } else {
-      ::execve(args[0], args.data(), envp.data());
-      code[0] = 2;
-      code[1] = errno;
-    }
-    ssize_t ignored = ::write(fds[1], code, sizeof code);
-    (void)ignored;
-    ::_exit(127);
-  }
-  ::close(fds[1]);
+  ssize_t ignored = ::write(report, code, sizeof code);
+  (void)ignored;
+  ::_exit(127);
+}
+
+// In the starter: waits for the child and reads what the grandchild
+// reported on `report`, nothing when the program was started.
+common::Status StartOutcome(pid_t child, int report, const std::string& cwd) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   int code[2] = {0, 0};
   ssize_t n;
   do {
-    n = ::read(fds[0], code, sizeof code);
+    n = ::read(report, code, sizeof code);
   } while (n < 0 && errno == EINTR);
-  ::close(fds[0]);
+  ::close(report);
   if (n == static_cast<ssize_t>(sizeof code)) {
     if (code[0] == 1)
       return common::Status::Failed("the working directory " + cwd + " cannot be entered: " +
@@ -252,6 +245,37 @@ common::Status SpawnDetached(const std::vector<std::string>& argv, const std::st
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return common::Status::Failed("fork failed");
   return common::Status::Ok();
+}
+
+}  // namespace
+
+common::Status SpawnDetached(const std::vector<std::string>& argv, const std::string& cwd) {
+  if (argv.empty()) return common::Status::Failed("empty command line");
+  // Built before the fork, so the child only forks and calls exec.
+  const std::vector<char*> args = ExecList(argv);
+  std::vector<std::string_view> parent;
+  for (char** e = environ; e && *e; ++e) parent.emplace_back(*e);
+  const std::vector<std::string> env = ChildEnvironment(parent);
+  const std::vector<char*> envp = ExecList(env);
+
+  // The grandchild reports a failed chdir or exec through this pipe; a
+  // successful exec closes it (close-on-exec) and the parent reads nothing.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    return common::Status::Failed(std::string("pipe: ") + std::strerror(errno));
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int fork_errno = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return common::Status::Failed(std::string("fork: ") + std::strerror(fork_errno));
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    StartGrandchild(fds[1], cwd, args.data(), envp.data());
+  }
+  ::close(fds[1]);
+  return StartOutcome(child, fds[0], cwd);
 }
 
 }  // namespace kit::os

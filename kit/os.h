@@ -55,6 +55,14 @@ common::Status ReplaceFile(const std::string& path, std::span<const std::uint8_t
 /// belongs to its word whole, blanks included (the quotes are dropped).
 std::vector<std::string> SplitCommandLine(std::string_view command);
 
+/// The environment of a started program, from the starter's `parent` entries
+/// (NAME=VALUE): a started program must not take over the starter's headless
+/// script and log, so it gets the ones named for children
+/// (VASK_KIT_CHILD_SCRIPT and VASK_KIT_CHILD_LOG, renamed VASK_KIT_SCRIPT and
+/// VASK_KIT_LOG) or none, and a program it starts in turn gets none. Every
+/// other entry is kept as it is, in its place.
+std::vector<std::string> ChildEnvironment(std::span<const std::string_view> parent);
+
 /// Starts `argv` in `cwd` without waiting and without a shell; the process
 /// is detached (a double fork), so no zombie is left. A failure gives the
 /// reason when the program could not be started (an empty command line, a

@@ -5,6 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "common/blank_padded.h"
+#include "common/record_file.h"
+
 namespace kit {
 
 namespace fs = std::filesystem;
@@ -60,10 +63,7 @@ std::string JoinHost(const std::string& base, const std::string& name) {
 
 namespace {
 
-bool IsDriveForm(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
+bool IsDriveForm(std::string_view path) { return common::IsDriveText(path.substr(0, 2)); }
 
 // The host path when every component exists exactly as spelled, else "".
 // Then each step of the case-blind walk below would find the name as it
@@ -157,9 +157,7 @@ std::string DriveFormOf(std::string_view host, std::string_view drives) {
   }
   if (hi == h.end()) return std::string(host);
   std::string letter = hi->string();
-  if (letter.size() != 1 || !((letter[0] >= 'A' && letter[0] <= 'Z') ||
-                              (letter[0] >= 'a' && letter[0] <= 'z')))
-    return std::string(host);
+  if (!common::IsDriveText(letter + ':')) return std::string(host);
   std::string out(1, static_cast<char>(letter[0] >= 'a' ? letter[0] - 'a' + 'A' : letter[0]));
   out += ':';
   ++hi;
@@ -205,6 +203,66 @@ bool NameLess(std::string_view a, std::string_view b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
+}
+
+bool HasExtension(std::string_view path) {
+  size_t sep = path.find_last_of("\\/");
+  std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
+  return name.find('.') != std::string_view::npos;
+}
+
+std::string JoinPath(std::string_view base, std::string_view name) {
+  std::string out(common::Trimmed(base));
+  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
+  out += name;
+  return out;
+}
+
+void SplitLast(std::string_view path, std::string& folder, std::string& name) {
+  size_t sep = path.find_last_of("\\/");
+  if (sep == std::string_view::npos) {
+    folder = "";
+    name = std::string(path);
+    if (IsDriveForm(path)) {
+      folder = std::string(path.substr(0, 2)) + "\\";
+      name = std::string(path.substr(2));
+    }
+    return;
+  }
+  folder = std::string(path.substr(0, sep + 1));
+  name = std::string(path.substr(sep + 1));
+}
+
+std::vector<std::string> FilterPatterns(std::string_view filter) {
+  std::vector<std::string> out;
+  size_t bar = filter.find('|');
+  while (bar != std::string_view::npos) {
+    // The text after this bar, up to the next, is a pattern list; the text
+    // after that bar is the next description.
+    const size_t end = std::min(filter.find('|', bar + 1), filter.size());
+    std::string_view list = filter.substr(bar + 1, end - bar - 1);
+    while (!list.empty()) {
+      const size_t semi = std::min(list.find(';'), list.size());
+      std::string_view pattern = list.substr(0, semi);
+      list.remove_prefix(std::min(semi + 1, list.size()));
+      while (!pattern.empty() && (pattern.front() == ' ' || pattern.front() == '\t')) pattern.remove_prefix(1);
+      while (!pattern.empty() && (pattern.back() == ' ' || pattern.back() == '\t')) pattern.remove_suffix(1);
+      if (!pattern.empty()) out.emplace_back(pattern);
+    }
+    bar = end < filter.size() ? filter.find('|', end + 1) : std::string_view::npos;
+  }
+  return out;
+}
+
+std::string FilterExtension(std::string_view filter) {
+  const std::vector<std::string> patterns = FilterPatterns(filter);
+  if (patterns.empty()) return "";
+  const std::string& first = patterns.front();
+  const size_t dot = first.rfind('.');
+  if (dot == std::string::npos) return "";
+  std::string ext = first.substr(dot);
+  if (ext.find_first_of("*?") != std::string::npos) return "";
+  return ext;
 }
 
 }  // namespace kit

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -30,5 +31,26 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 /// Orders names without regard to letter case (ties by the bytes).
 bool NameLess(std::string_view a, std::string_view b);
+
+/// True when the last component of a Windows-form or host path has a dot.
+bool HasExtension(std::string_view path);
+
+/// `name` inside the folder `base` (Windows form, one separator between;
+/// trailing blanks of `base` dropped).
+std::string JoinPath(std::string_view base, std::string_view name);
+
+/// Splits a Windows-form path into its folder (with its last separator, or
+/// the drive and a backslash for "C:name") and its last component.
+void SplitLast(std::string_view path, std::string& folder, std::string& name);
+
+/// The name patterns of a file-dialog filter text: descriptions and pattern
+/// lists alternate between bars, and a list separates its patterns with
+/// semicolons ("Summary Tables |*.TAB|" gives {"*.TAB"}). Blanks around a
+/// pattern are dropped, and so are empty patterns.
+std::vector<std::string> FilterPatterns(std::string_view filter);
+
+/// The extension of a filter's first pattern ("Text |*.WMF|" gives ".WMF"):
+/// "" when it has none or the extension holds a wildcard.
+std::string FilterExtension(std::string_view filter);
 
 }  // namespace kit

@@ -30,7 +30,7 @@ using common::RecordFormat;
 constexpr const char* kNotImported = "  The project was not imported.";
 
 void Warn(ShellState& state, std::string_view title, std::string_view text) {
-  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, title);
+  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton, text, title);
 }
 
 // Tells the user why the import does not go on.
@@ -97,27 +97,29 @@ common::Status CheckVskValues(const VskFile& vsk) {
   return common::Status::Ok();
 }
 
-// The project directory the import would make (the Step 4 folder uncut)
-// must fit in what CURDIR.INI and the caller keep of it: a directory cut
-// there would name another folder, most often the Step 3 folder of the same
-// crop, and the input generator would write its runs there.
-common::Status CheckProjectDirectory(std::string_view crop_folder, int step) {
+// Whether a calculation step runs the timing rules: any other value of the
+// radio group leaves them out, and field 1014 with them.
+bool RunsTimingRules(int step) { return step == kStep3Calculation || step == kStep4Calculation; }
+
+// The project directory of an import: the crop folder, or for the Step 4
+// calculation its step4 sub-folder.
+std::string ProjectDirectoryOf(std::string_view crop_folder, int step) {
   std::string dir(common::Trimmed(crop_folder));
-  if (step == 2) dir += "\\step4";
+  if (step == kStep4Calculation) dir += "\\step4";
+  return dir;
+}
+
+// The project directory the import would make must fit in what CURDIR.INI
+// and the caller keep of it: a directory cut there would name another
+// folder, most often the Step 3 folder of the same crop, and the input
+// generator would write its runs there.
+common::Status CheckProjectDirectory(std::string_view crop_folder, int step) {
+  const std::string dir = ProjectDirectoryOf(crop_folder, step);
   if (dir.size() <= kImportedDirLength) return common::Status::Ok();
   return common::Status::Refused(
       "The project directory " + dir + " has " + std::to_string(dir.size()) +
       " characters; CURDIR.INI and the shell keep at most " + std::to_string(kImportedDirLength) +
       "." + kNotImported);
-}
-
-// The project directory of a Step 4 import: the crop folder cut at 120
-// characters, "\step4" appended, cut at 120 again.
-std::string Step4Directory(std::string_view project_dir) {
-  std::string dir(common::Trimmed(project_dir.substr(0, std::min<size_t>(120, project_dir.size()))));
-  dir += "\\step4";
-  if (dir.size() > 120) dir.resize(120);
-  return common::BlankPadded(dir, kProjectDirLength);
 }
 
 // The schedule of twenty years: application a of every year takes line a of
@@ -233,141 +235,172 @@ std::string_view MessageTitle(const common::Status& status) {
   return status.refused() ? "Warning" : "Error";
 }
 
-bool rdvsk(ShellState& state, int crop_index, int step) {
-  ImportRecords& records = state.import_records;
-  const ProjectLists& lists = records.char1;
-  const int project = state.int01.project_index;
-  // The project index can be typed into field 1020; a number beyond the
-  // list names no project.
-  if (project < 1 || project > lists.project_count ||
-      static_cast<size_t>(project) > lists.projects.size()) {
-    Warn(state, "Warning",
-         "Project " + std::to_string(project) + " is not in the list of BLENK projects." +
-             kNotImported);
-    return false;
-  }
-  if (crop_index < 1 || crop_index > lists.crop_count ||
-      static_cast<size_t>(crop_index) > lists.crop_folders.size()) {
-    Warn(state, "Warning", "No crop available, please return to BLENK and create files.");
-    return false;
-  }
+namespace {
 
-  // The crop folder: location, "\vask\" and the lower-case folder name.
-  const std::string base =
-      std::string(common::Trimmed(lists.projects[project - 1].location)) + "\\vask\\";
-  const std::string crop_folder = base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1]));
-  if (const common::Status status = CheckProjectDirectory(crop_folder, step); !status.ok()) {
-    Warn(state, status);
-    return false;
-  }
-  std::string project_dir = common::BlankPadded(crop_folder, kProjectDirLength);
-
-  // Read VASK.VSK, check its values, look up the chemical and the crop, and
-  // work out the schedule, all into copies: everything is read and checked
-  // before anything is written, so a refusal leaves the program's records as
-  // they were.
+// What an import reads and works out before it writes anything. All of it
+// is kept in copies, so that a refusal leaves the program's records as they
+// were.
+struct ImportDraft {
+  std::string base;         // the project's location and "\vask\"
+  std::string crop_folder;  // the base and the crop's folder name
   VskFile vsk;
-  if (const common::Status status =
-          ReadVsk(state.units, std::string(common::Trimmed(project_dir)) + "\\VASK.VSK", vsk);
-      !status.ok()) {
-    Warn(state, status);
-    return false;
-  }
-  if (const common::Status status = CheckVskValues(vsk); !status.ok()) {
-    Warn(state, status);
-    return false;
-  }
-
-  ChemicalLookup lookup = records.lookup;
-  common::AssignBlankPadded(lookup.name, vsk.lookup_name);
-  putchm(state.units, state.cdrv.drive, lookup);
-  if (lookup.found != 1) {
-    Warn(state, "Warning",
-         "The chemical " + std::string(common::Trimmed(vsk.lookup_name)) +
-             " is not in the chemical database." + kNotImported);
-    return false;
-  }
+  ChemicalLookup lookup;
   ChemicalRecord chemical;
-  getchm(state.units, state.cdrv.drive, lookup, chemical);
-  chemical.switches[3] = records.chemical.switches[3];  // s4 has no column; it stays
+  int32_t crop_number = 0;
+  ImportValues values;
+  TimingRecords timing;
+};
 
-  const int32_t crop_number = CropNumberOfDisplayName(vsk.crop);
-  if (crop_number == 0) {
-    Warn(state, "Warning",
-         "The crop " + std::string(common::Trimmed(vsk.crop)) + " is not a known crop." +
-             kNotImported);
-    return false;
-  }
+// A refusal or failure whose message does not yet say that the project was
+// not imported.
+common::Status NotImported(const common::Status& status) {
+  std::string message = status.message() + kNotImported;
+  return status.refused() ? common::Status::Refused(std::move(message)) : common::Status::Failed(std::move(message));
+}
 
-  ImportValues values = ScheduleOf(vsk, state.imported);
-  ApplyVskToChemical(vsk, chemical);
-  TimingRecords timing = state.timing;
-  ApplyVskToTiming(vsk, timing);
+// The crop folder of the picked project and crop: the location, "\vask\"
+// and the lower-case folder name. The project index can be typed into field
+// 1020, so either index may name nothing in the lists.
+common::Status LocateCropFolder(const ShellState& state, int crop_index, int step, ImportDraft& draft) {
+  const ProjectLists& lists = state.import_records.char1;
+  const int project = state.int01.project_index;
+  if (project < 1 || project > lists.project_count ||
+      static_cast<size_t>(project) > lists.projects.size())
+    return common::Status::Refused("Project " + std::to_string(project) +
+                                   " is not in the list of BLENK projects." + kNotImported);
+  if (crop_index < 1 || crop_index > lists.crop_count ||
+      static_cast<size_t>(crop_index) > lists.crop_folders.size())
+    return common::Status::Refused("No crop available, please return to BLENK and create files.");
+  draft.base = std::string(common::Trimmed(lists.projects[project - 1].location)) + "\\vask\\";
+  draft.crop_folder = draft.base + std::string(common::Trimmed(lists.crop_folders[crop_index - 1]));
+  return CheckProjectDirectory(draft.crop_folder, step);
+}
 
-  // From here the import's files (JOV.TXT, CURDIR.INI, MASTER.WQX) are
-  // written as one commit: a refusal or a fatal end before the commit leaves
-  // all three, and the project folders, as they were.
-  if (step == 2) project_dir = Step4Directory(project_dir);
-  const std::string folder(common::Trimmed(project_dir));
-  state.units.BeginCommit(CommitJournalPath(state), {InstallPath(state, ""), folder});
-  bool made = false;
-  if (step == 2) {
-    int size = 0;
-    state.kit.iosfileinfo(folder, size);
-    made = size < 0;
-    state.kit.IOsDirMake(folder);
-    if (made) state.units.AddCommitFolder(folder);
-  }
-  // What can fail is tried before the rules' work: CURDIR.INI (present and
-  // writable) gets its new records, and the project folder must take
-  // MASTER.WQX.
-  WriteImportedCurdir(state, project_dir);
-  state.units.CheckReplaceable(kMasterUnit, MasterPath(project_dir));
+// VASK.VSK of the crop folder, read and its values checked.
+common::Status ReadImportFile(common::UnitTable& units, ImportDraft& draft) {
+  const common::Status status = ReadVsk(units, draft.crop_folder + "\\VASK.VSK", draft.vsk);
+  return status.ok() ? CheckVskValues(draft.vsk) : status;
+}
 
-  // Run the timing rules over the met files, in the crop folder or in its new
-  // step4 folder. The new folder and the debug lines stay only when the rules
-  // accept the project.
-  if (step == 1 || step == 2) {
-    std::vector<std::pair<std::string, int32_t>> debug_lines;
-    const DebugSink collect = [&debug_lines](std::string_view label, int32_t value) {
-      debug_lines.emplace_back(std::string(label), value);
-    };
-    const common::Status status =
-        intmet(state.units, state.cdrv.drive, project_dir, crop_number, timing, collect);
-    if (!status.ok()) {
-      state.units.AbortCommit();
-      if (made) state.kit.IOsDirDelete(folder);
-      Warn(state, MessageTitle(status), status.message() + kNotImported);
-      return false;
-    }
-    if (step == 2) state.kit.idebug(folder);
-    for (const auto& [label, value] : debug_lines) state.kit.idebuginteger(label, value);
-  }
+// The chemical of VASK.VSK found in the chemical database and its record
+// read.
+common::Status LookUpChemical(ShellState& state, ImportDraft& draft) {
+  const ImportRecords& records = state.import_records;
+  draft.lookup = records.lookup;
+  common::AssignBlankPadded(draft.lookup.name, draft.vsk.lookup_name);
+  putchm(state.units, state.cdrv.drive, draft.lookup);
+  if (draft.lookup.found != 1)
+    return common::Status::Refused("The chemical " + std::string(common::Trimmed(draft.vsk.lookup_name)) +
+                                   " is not in the chemical database." + kNotImported);
+  getchm(state.units, state.cdrv.drive, draft.lookup, draft.chemical);
+  draft.chemical.switches[3] = records.chemical.switches[3];  // s4 has no column; it stays
+  return common::Status::Ok();
+}
 
-  // The import is accepted: its values become the program's.
-  records.lookup = lookup;
-  records.chemical = chemical;
-  records.crop_number = crop_number;
-  state.timing = timing;
-  values.base_dir = common::BlankPadded(base, kProjectDirLength);
-  state.imported = values;
+// The crop number of the crop's display name.
+common::Status LookUpCrop(ImportDraft& draft) {
+  draft.crop_number = CropNumberOfDisplayName(draft.vsk.crop);
+  if (draft.crop_number == 0)
+    return common::Status::Refused("The crop " + std::string(common::Trimmed(draft.vsk.crop)) +
+                                   " is not a known crop." + kNotImported);
+  return common::Status::Ok();
+}
+
+// The schedule, the chemical record and the timing records as the import
+// file makes them.
+void WorkOutSchedule(const ShellState& state, ImportDraft& draft) {
+  draft.values = ScheduleOf(draft.vsk, state.imported);
+  ApplyVskToChemical(draft.vsk, draft.chemical);
+  draft.timing = state.timing;
+  ApplyVskToTiming(draft.vsk, draft.timing);
+}
+
+// The step4 folder, made when it is missing. True when this import made it:
+// the commit then holds it, and a refused import takes it back.
+bool MakeStep4Folder(ShellState& state, const std::string& folder) {
+  int size = 0;
+  state.kit.iosfileinfo(folder, size);
+  const bool made = size < 0;
+  state.kit.IOsDirMake(folder);
+  if (made) state.units.AddCommitFolder(folder);
+  return made;
+}
+
+// Runs the timing rules over the met files, in the crop folder or in its new
+// step4 folder, which writes JOV.TXT there. The debug lines are written only
+// when the rules accept the project.
+common::Status RunTimingRules(ShellState& state, ImportDraft& draft, const std::string& project_dir, int step) {
+  if (!RunsTimingRules(step)) return common::Status::Ok();
+  std::vector<std::pair<std::string, int32_t>> debug_lines;
+  const DebugSink collect = [&debug_lines](std::string_view label, int32_t value) {
+    debug_lines.emplace_back(std::string(label), value);
+  };
+  const common::Status status =
+      intmet(state.units, state.cdrv.drive, project_dir, draft.crop_number, draft.timing, collect);
+  if (!status.ok()) return NotImported(status);
+  if (step == kStep4Calculation) state.kit.idebug(common::Trimmed(project_dir));
+  for (const auto& [label, value] : debug_lines) state.kit.idebuginteger(label, value);
+  return common::Status::Ok();
+}
+
+// The import is accepted: its values become the program's, the main window
+// shows the new project directory, and the caller is handed the imported
+// directory to adopt.
+void AdoptImport(ShellState& state, ImportDraft& draft, const std::string& project_dir, int step) {
+  ImportRecords& records = state.import_records;
+  records.lookup = draft.lookup;
+  records.chemical = draft.chemical;
+  records.crop_number = draft.crop_number;
+  state.timing = draft.timing;
+  draft.values.base_dir = common::BlankPadded(draft.base, kProjectDirLength);
+  state.imported = draft.values;
   state.cdrv.project_dir = project_dir;
-  if (step == 1 || step == 2) {
+  if (RunsTimingRules(step)) {
     state.kit.WDialogSelect(kMainDialog);
     PutProjectDir(state, project_dir);
   }
-
-  // CURDIR.INI, with the first 100 characters of the project directory, was
-  // written above, ahead of the rules.
-
-  // Hand the caller the imported directory to adopt.
   state.imported.imported_dir = common::BlankPadded(project_dir, kImportedDirLength);
+}
 
-  // Write MASTER.WQX in the project directory as it stands (not cut); then
+// Writes the import's files (JOV.TXT, CURDIR.INI, MASTER.WQX) as one commit:
+// a refusal or a fatal end before the commit leaves all three, and the
+// project folders, as they were.
+common::Status CommitImport(ShellState& state, ImportDraft& draft, int step) {
+  const std::string project_dir =
+      common::BlankPadded(ProjectDirectoryOf(draft.crop_folder, step), kProjectDirLength);
+  const std::string folder(common::Trimmed(project_dir));
+  state.units.BeginCommit(CommitJournalPath(state), {InstallPath(state, ""), folder});
+  const bool made = step == kStep4Calculation && MakeStep4Folder(state, folder);
+  // What can fail is tried before the rules' work: CURDIR.INI (present and
+  // writable) gets its new records, the first 100 characters of the project
+  // directory, and the project folder must take MASTER.WQX.
+  WriteImportedCurdir(state, project_dir);
+  state.units.CheckReplaceable(kMasterUnit, MasterPath(project_dir));
+  if (const common::Status status = RunTimingRules(state, draft, project_dir, step); !status.ok()) {
+    state.units.AbortCommit();
+    if (made) state.kit.IOsDirDelete(folder);
+    return status;
+  }
+  AdoptImport(state, draft, project_dir, step);
+  // MASTER.WQX goes into the project directory as it stands (not cut); then
   // the three files take their places together.
   WriteMaster(state.units, MasterPath(project_dir), ImportMasterData(state), MasterLayout::kImport);
   state.units.Commit();
-  return true;
+  return common::Status::Ok();
+}
+
+}  // namespace
+
+bool rdvsk(ShellState& state, int crop_index, int step) {
+  ImportDraft draft;
+  common::Status status = LocateCropFolder(state, crop_index, step, draft);
+  if (status.ok()) status = ReadImportFile(state.units, draft);
+  if (status.ok()) status = LookUpChemical(state, draft);
+  if (status.ok()) status = LookUpCrop(draft);
+  if (status.ok()) WorkOutSchedule(state, draft);
+  if (status.ok()) status = CommitImport(state, draft, step);
+  if (!status.ok()) Warn(state, status);
+  return status.ok();
 }
 
 MasterData ImportMasterData(const ShellState& state) {
@@ -412,7 +445,7 @@ void OnImportOk(ShellState& state) {
   kit.WDialogSelect(kProjectDialog);
   int project_index = state.int01.project_index;
   int crop_index = 0;
-  int step = 1;
+  int step = kStep3Calculation;
   kit.WDialogGetInteger(kProjectIndexField, project_index);
   kit.WDialogGetMenu(kCropList, crop_index);
   kit.WDialogGetRadioButton(kStep3Radio, step);
@@ -427,7 +460,7 @@ void OnImportOk(ShellState& state) {
     }
     state.cdrv.project_dir = common::BlankPadded(state.imported.imported_dir, kProjectDirLength);
     kit.WDialogSelect(kMainDialog);
-    const char* argument = step == 1 ? " on3" : step == 2 ? " on4" : nullptr;
+    const char* argument = step == kStep3Calculation ? " on3" : step == kStep4Calculation ? " on4" : nullptr;
     if (argument) kit.IOsCommand(InstallPath(state, "\\DRUV\\DRUV.exe") + argument);
     return;
   }

@@ -28,6 +28,11 @@ inline constexpr int32_t kLastVskDay = 366;
 /// The imported directory: what CURDIR.INI and the shell keep of the project directory.
 inline constexpr size_t kImportedDirLength = 100;
 
+/// The calculation steps of dialog 108's radio group: Step 3 (the default)
+/// in the crop folder, Step 4 in its new step4 sub-folder.
+inline constexpr int kStep3Calculation = 1;
+inline constexpr int kStep4Calculation = 2;
+
 /// The five application method texts and their codes 1 to 5.
 inline constexpr std::array<std::string_view, 5> kMethodTexts = {
     "aerial appl.", "air blast", "granular appl.", "ground spray", "soil incorp."};
@@ -84,9 +89,10 @@ struct ImportValues {
 };
 
 /// rdvsk: imports crop folder `crop_index` of the current project with the
-/// Step 3 (1) or Step 4 (2) calculation: JOV.TXT, field 1014, CURDIR.INI and
-/// MASTER.WQX. Returns false, after telling the user why, when the project
-/// cannot be imported; no file is written and no record changed then.
+/// Step 3 or Step 4 calculation (`step`): JOV.TXT, field 1014, CURDIR.INI
+/// and MASTER.WQX (any other step runs no timing rules, so no JOV.TXT, and
+/// leaves field 1014). Returns false, after telling the user why, when the
+/// project cannot be imported; no file is written and no record changed then.
 bool rdvsk(ShellState& state, int crop_index, int step);
 
 /// Assembles MASTER.WQX's values from what the import left in the state.

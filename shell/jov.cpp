@@ -80,30 +80,24 @@ std::string JovDate(int32_t jd, int32_t ay) {
   return std::string(kDateWidth, ' ');
 }
 
-std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& debug) {
-  const int32_t n = rec.i1prop;
-  std::array<int32_t, kTimingScenarios> window{}, interval{}, first{}, count{}, b{}, d{};
-  std::array<float, kTimingScenarios> a_mm{}, c_mm{};
+namespace {
+
+/// Records 1 to 10: the column heads, the inputs of the rules per scenario
+/// and two blank records.
+void AppendInputRecords(const TimingRecords& rec, std::vector<std::string>& lines) {
+  std::array<int32_t, kTimingScenarios> first{}, window{}, interval{}, count{};
   for (size_t s = 0; s < kTimingScenarios; ++s) {
     first[s] = rec.int01[s].first;
     window[s] = rec.rules[s].w;
     interval[s] = rec.rules[s].mi;
-    count[s] = n;
-    a_mm[s] = rec.rules[s].a * 10.0f;  // cm to mm, in single precision
-    c_mm[s] = rec.rules[s].c * 10.0f;
-    b[s] = rec.rules[s].b;
-    d[s] = rec.rules[s].d;
+    count[s] = rec.i1prop;
   }
-
   const JovLayouts& layout = common::LayoutsOf<JovLayouts>();
-  std::vector<std::string> lines;
   lines.push_back(Record(layout.title, {}));
-  {
-    const std::string label = Label("  Scenario");
-    common::OutList out;
-    out << label;
-    lines.push_back(Record(layout.scenarios, out));
-  }
+  const std::string label = Label("  Scenario");
+  common::OutList out;
+  out << label;
+  lines.push_back(Record(layout.scenarios, out));
   lines.push_back(IntegerLine("  Crop emergence day", rec.emergence));
   lines.push_back(IntegerLine("  First possible appln date (days after emergence)", rec.dae));
   lines.push_back(IntegerLine("  First possible appln date (julian day)", first));
@@ -112,6 +106,20 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
   lines.push_back(IntegerLine("  Number of applications", count));
   lines.push_back(Record(layout.blank, {}));
   lines.push_back(Record(layout.blank, {}));
+}
+
+/// Records 11 to 20: the parameters of the two rules per scenario, A and C
+/// in mm, and two blank records.
+void AppendRuleRecords(const TimingRecords& rec, std::vector<std::string>& lines) {
+  std::array<int32_t, kTimingScenarios> b{}, d{};
+  std::array<float, kTimingScenarios> a_mm{}, c_mm{};
+  for (size_t s = 0; s < kTimingScenarios; ++s) {
+    a_mm[s] = rec.rules[s].a * 10.0f;  // cm to mm, in single precision
+    c_mm[s] = rec.rules[s].c * 10.0f;
+    b[s] = rec.rules[s].b;
+    d[s] = rec.rules[s].d;
+  }
+  const JovLayouts& layout = common::LayoutsOf<JovLayouts>();
   lines.push_back(Record(layout.rules, {}));
   lines.push_back(Record(layout.rule1, {}));
   lines.push_back(RealLine("    A value from JOV (mm)", a_mm));
@@ -122,10 +130,15 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
   lines.push_back(IntegerLine("    D value from JOV (days)", d));
   lines.push_back(Record(layout.blank, {}));
   lines.push_back(Record(layout.blank, {}));
+}
 
-  // Date texts of all twenty years; only the selected year's are shown.
-  const int texts = n >= 1 ? kTimingYears * std::min(n, kMaxAppsPerYear) : 0;
-  std::array<std::vector<std::string>, kTimingScenarios> dates;
+/// Each scenario's date texts, by application number.
+using DateTexts = std::array<std::vector<std::string>, kTimingScenarios>;
+
+/// The first `texts` date texts of every scenario (all twenty years), blank
+/// for a scenario that is not selected.
+DateTexts DatesOf(const TimingRecords& rec, int texts, const DebugSink& debug) {
+  DateTexts dates;
   for (size_t s = 0; s < kTimingScenarios; ++s) {
     dates[s].assign(static_cast<size_t>(texts), std::string(kDateWidth, ' '));
     if (rec.i1scen[s] != 1) continue;
@@ -135,6 +148,16 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
       dates[s][static_cast<size_t>(c - 1)] = JovDate(rec.jd[s][static_cast<size_t>(c - 1)], ay);
     }
   }
+  return dates;
+}
+
+/// Records 21 to 20 + n: the dates of the selected year of each scenario,
+/// one record per application.
+void AppendDateRecords(const TimingRecords& rec, const DebugSink& debug, std::vector<std::string>& lines) {
+  const int32_t n = rec.i1prop;
+  // Date texts of all twenty years; only the selected year's are shown.
+  const int texts = n >= 1 ? kTimingYears * std::min(n, kMaxAppsPerYear) : 0;
+  const DateTexts dates = DatesOf(rec, texts, debug);
   // A selected year outside the twenty searched shows blank dates.
   const std::string blank(kDateWidth, ' ');
   auto date_of = [&](size_t s, int r) -> const std::string& {
@@ -148,8 +171,17 @@ std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& d
     common::OutList out;
     out << label;
     for (size_t s = 0; s < kTimingScenarios; ++s) out << date_of(s, r);
-    lines.push_back(Record(layout.dates, out));
+    lines.push_back(Record(common::LayoutsOf<JovLayouts>().dates, out));
   }
+}
+
+}  // namespace
+
+std::vector<std::string> JovRecords(const TimingRecords& rec, const DebugSink& debug) {
+  std::vector<std::string> lines;
+  AppendInputRecords(rec, lines);
+  AppendRuleRecords(rec, lines);
+  AppendDateRecords(rec, debug, lines);
   return lines;
 }
 

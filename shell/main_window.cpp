@@ -33,7 +33,7 @@ std::string ProjectDirTrimmed(const ShellState& state) {
 }
 
 void Warning(ShellState& state, std::string_view text) {
-  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, text, "Warning");
+  state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton, text, "Warning");
 }
 
 void ShowOptions(ShellState& state) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "common/blank_padded.h"
@@ -61,9 +60,7 @@ void WriteRow(ShellState& state, int unit, int n, const ScenarioRow& row) {
 /// ("X:\..."), spelled without wildcards and without "." or ".." steps, that
 /// exists, and that is not the installation folder holding the register.
 bool DeletableFolder(ShellState& state, std::string_view location) {
-  if (location.size() < 4 || !std::isalpha(static_cast<unsigned char>(location[0])) || location[1] != ':' ||
-      location[2] != '\\')
-    return false;
+  if (location.size() < 4 || !common::IsDriveText(location.substr(0, 2)) || location[2] != '\\') return false;
   if (location.find_first_of("*?/") != std::string_view::npos) return false;
   size_t start = 3;
   while (start <= location.size()) {
@@ -92,12 +89,98 @@ void DeleteRowFolder(ShellState& state, const ScenarioRow& row) {
   state.kit.IOsDirDelete(location);
 }
 
+/// What the user chose in the grid: the Status choice and the annotation of
+/// each row, and the selected row.
+struct GridChoices {
+  std::vector<int> choices = std::vector<int>(kMaxScenarios, kChoiceStatus);
+  int rows = kMaxScenarios;  // rows of the grid, at most 200
+  std::vector<std::string> annotations = std::vector<std::string>(kMaxScenarios, std::string(150, ' '));
+  int annotated = 0;  // rows whose annotation the grid gave
+  int selected = 1;
+};
+
+GridChoices ReadGridChoices(ShellState& state) {
+  GridChoices grid;
+  state.kit.WGridGetMenu(kScenarioGrid, 2, grid.choices, grid.rows);
+  grid.annotated = grid.rows;
+  state.kit.WGridGetString(kScenarioGrid, 6, grid.annotations, grid.annotated);
+  state.kit.WDialogGetInteger(kScenarioRowField, grid.selected);
+  state.scenman.selected_row = grid.selected;
+  grid.rows = std::clamp(grid.rows, 0, kMaxScenarios);
+  return grid;
+}
+
+/// SCENMAN.DAT to read and a fresh SCENTMP.DAT for the new register: a
+/// SCENTMP.DAT that a killed run left is never taken for the new register.
+void OpenRegisterFiles(ShellState& state) {
+  state.units.OpenDirect(kScenManUnit, ScenManPath(state), OpenMode::kOpenOrCreate, kScenRecordLength);
+  state.kit.IOsDeleteFile(ScenTmpPath(state));
+  state.units.OpenDirect(kScenTmpUnit, ScenTmpPath(state), OpenMode::kOpenOrCreate, kScenRecordLength);
+}
+
+/// The location of the selected row, read before any row is removed; blank
+/// when that row cannot be read.
+std::string RecalledDirectory(ShellState& state, int selected) {
+  std::string recalled(100, ' ');
+  ScenarioRow selected_record;
+  InList in;
+  in >> selected_record.chemical >> selected_record.location;
+  if (selected >= 1 && state.units.ReadRecord(kScenManUnit, selected, common::LayoutsOf<ScenmanLayouts>().row, in,
+                                              common::Branch::kError) == common::IoStatus::kOk)
+    common::AssignBlankPadded(recalled, common::Trimmed(selected_record.location));
+  return recalled;
+}
+
+/// Copies the rows of the grid not marked "Delete" into SCENTMP.DAT, each
+/// with its annotation as edited, and the rows beyond the grid's 200 as they
+/// are. Returns the count of rows kept; the deleted rows go to `deleted`.
+int CopyKeptRows(ShellState& state, const GridChoices& grid, std::vector<ScenarioRow>& deleted) {
+  int kept = 0;
+  for (int i = 1; i <= grid.rows; ++i) {
+    ScenarioRow row;
+    ReadRow(state, kScenManUnit, i, row);
+    if (grid.choices[static_cast<size_t>(i - 1)] == kChoiceDelete) {
+      deleted.push_back(row);
+      continue;
+    }
+    ++kept;
+    if (i <= grid.annotated) common::AssignBlankPadded(row.annotation, grid.annotations[static_cast<size_t>(i - 1)]);
+    WriteRow(state, kScenTmpUnit, kept, row);
+  }
+  const ScenmanLayouts& layout = common::LayoutsOf<ScenmanLayouts>();
+  const int count = ReadCount(state);
+  for (int i = kMaxScenarios + 1; i <= count && grid.rows == kMaxScenarios; ++i) {
+    std::string record(kScenRecordLength, ' ');
+    InList whole;
+    whole >> record;
+    state.units.ReadRecord(kScenManUnit, i, layout.whole_row, whole);
+    OutList out;
+    out << record;
+    state.units.WriteRecord(kScenTmpUnit, ++kept, layout.whole_row, out);
+  }
+  return kept;
+}
+
+/// SCENTMP.DAT copied over SCENMAN.DAT and the count of its rows written to
+/// SCENNUM.DAT: the register and its count are replaced together or not at
+/// all.
+void CommitRegister(ShellState& state, int kept) {
+  state.units.BeginCommit(CommitJournalPath(state), {InstallPath(state, "")});
+  state.units.CopyFile(kScenManUnit, ScenTmpPath(state), ScenManPath(state));
+  state.units.Open(kScenNumUnit, ScenNumPath(state), OpenMode::kMustExist);
+  OutList out;
+  out << static_cast<int32_t>(kept);
+  state.units.Write(kScenNumUnit, common::LayoutsOf<ScenmanLayouts>().count, out);
+  state.units.Close(kScenNumUnit);
+  state.units.Commit();
+}
+
 }  // namespace
 
 void putscn(ShellState& state) {
   const int count = ReadCount(state);
   if (count <= 0) {
-    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton,
                           "No Stored Projects selected/created.  Please choose Create Project Option", "Warning");
     return;
   }
@@ -130,71 +213,14 @@ void putscn(ShellState& state) {
 }
 
 void mntscn(ShellState& state) {
-  std::vector<int> choices(kMaxScenarios, kChoiceStatus);
-  int rows = kMaxScenarios;
-  state.kit.WGridGetMenu(kScenarioGrid, 2, choices, rows);
-  std::vector<std::string> annotations(kMaxScenarios, std::string(150, ' '));
-  int annotated = rows;
-  state.kit.WGridGetString(kScenarioGrid, 6, annotations, annotated);
-  int selected = 1;
-  state.kit.WDialogGetInteger(kScenarioRowField, selected);
-  state.scenman.selected_row = selected;
-  rows = std::clamp(rows, 0, kMaxScenarios);
-
-  state.units.OpenDirect(kScenManUnit, ScenManPath(state), OpenMode::kOpenOrCreate, kScenRecordLength);
-  // A SCENTMP.DAT that a killed run left is never taken for the new register:
-  // the new one is built in a fresh file.
-  state.kit.IOsDeleteFile(ScenTmpPath(state));
-  state.units.OpenDirect(kScenTmpUnit, ScenTmpPath(state), OpenMode::kOpenOrCreate, kScenRecordLength);
-  int kept = 0;
-
-  // The recalled directory is read before any row is removed.
-  ScenarioRow selected_record;
-  state.scenman.recalled_dir = std::string(100, ' ');
-  InList in;
-  in >> selected_record.chemical >> selected_record.location;
-  const ScenmanLayouts& layout = common::LayoutsOf<ScenmanLayouts>();
-  if (selected >= 1 && state.units.ReadRecord(kScenManUnit, selected, layout.row, in,
-                                              common::Branch::kError) == common::IoStatus::kOk)
-    common::AssignBlankPadded(state.scenman.recalled_dir, common::Trimmed(selected_record.location));
-
+  const GridChoices grid = ReadGridChoices(state);
+  OpenRegisterFiles(state);
+  state.scenman.recalled_dir = RecalledDirectory(state, grid.selected);
   std::vector<ScenarioRow> deleted;
-  for (int i = 1; i <= rows; ++i) {
-    ScenarioRow row;
-    ReadRow(state, kScenManUnit, i, row);
-    if (choices[static_cast<size_t>(i - 1)] == kChoiceDelete) {
-      deleted.push_back(row);
-      continue;
-    }
-    ++kept;
-    if (i <= annotated) common::AssignBlankPadded(row.annotation, annotations[static_cast<size_t>(i - 1)]);
-    WriteRow(state, kScenTmpUnit, kept, row);
-  }
-  // Rows beyond the grid's 200 stay in the register unchanged.
-  const int count = ReadCount(state);
-  for (int i = kMaxScenarios + 1; i <= count && rows == kMaxScenarios; ++i) {
-    std::string record(kScenRecordLength, ' ');
-    InList whole;
-    whole >> record;
-    state.units.ReadRecord(kScenManUnit, i, layout.whole_row, whole);
-    OutList out;
-    out << record;
-    state.units.WriteRecord(kScenTmpUnit, ++kept, layout.whole_row, out);
-  }
-
+  const int kept = CopyKeptRows(state, grid, deleted);
   state.units.Close(kScenManUnit);
   state.units.Close(kScenTmpUnit);
-
-  // The register and its count are replaced together or not at all.
-  state.units.BeginCommit(CommitJournalPath(state), {InstallPath(state, "")});
-  state.units.CopyFile(kScenManUnit, ScenTmpPath(state), ScenManPath(state));
-  state.units.Open(kScenNumUnit, ScenNumPath(state), OpenMode::kMustExist);
-  OutList out;
-  out << static_cast<int32_t>(kept);
-  state.units.Write(kScenNumUnit, common::LayoutsOf<ScenmanLayouts>().count, out);
-  state.units.Close(kScenNumUnit);
-  state.units.Commit();
-
+  CommitRegister(state, kept);
   // Only with the new register in place do the deleted rows' folders go.
   for (const ScenarioRow& row : deleted) DeleteRowFolder(state, row);
   state.kit.IOsDeleteFile(ScenTmpPath(state));

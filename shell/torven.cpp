@@ -90,7 +90,7 @@ void ReadVersion(ShellState& state) {
     state.units.Close(kConfigUnit);
   } else {
     state.version = std::string(kVersionLength, ' ');
-    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton,
                           "Error opening versionnum.dat file.  The version text is left blank", "Error");
   }
   state.cdrv.version = state.version;
@@ -104,10 +104,10 @@ void PublishStartDir(ShellState& state) {
   if (IsUnset(state.cdrv.project_dir)) return;
   const std::string path = CurdirPath(state);
   if (state.units.Open(kCurdirUnit, path, OpenMode::kMustExist, Branch::kError) != IoStatus::kOk) {
-    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton,
                           "Error opening CURDIR.INI file.  File will be created", "Error");
     if (state.units.Open(kCurdirUnit, path, OpenMode::kOpenOrCreate, Branch::kError) != IoStatus::kOk) {
-      state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1,
+      state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton,
                             "CURDIR.INI file could not be created (" + path + ": " + state.units.last_reason() +
                                 ").  NOXT will close",
                             "Error");
@@ -139,7 +139,7 @@ void StartUp(ShellState& state) {
   // file it may touch is read; a journal that cannot be trusted is kept and
   // the user is told.
   if (const common::Status recovered = state.units.RecoverCommit(CommitJournalPath(state)); !recovered.ok())
-    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, 1, recovered.message(), "Error");
+    state.kit.WMessageBox(kit::kOkOnly, kit::kExclamationIcon, kit::kFirstButton, recovered.message(), "Error");
   ReadStartDir(state);
   ReadVersion(state);
   PublishStartDir(state);
@@ -150,10 +150,10 @@ void StartUp(ShellState& state) {
 }
 
 void Dispatch(ShellState& state, const kit::Event& event) {
-  const int dialog = event.info[0];
+  const int dialog = event.info[kit::kDialogWord];
   switch (event.type) {
     case kit::kPushButton: {
-      const int button = event.info[1];
+      const int button = event.info[kit::kCommandWord];
       if (dialog == kMainDialog) {
         MainWindowButton(state, button);
       } else if (dialog == kOptionsDialog) {
@@ -169,10 +169,10 @@ void Dispatch(ShellState& state, const kit::Event& event) {
       CloseViewer(state);
       break;
     case kit::kFieldChanged:
-      if (dialog == kImportDialog && event.info[2] == kProjectList) {
-        ProjectListChanged(state, event.info[2]);
+      if (dialog == kImportDialog && event.info[kit::kFieldWord] == kProjectList) {
+        ProjectListChanged(state, event.info[kit::kFieldWord]);
       } else if (dialog == kScenarioDialog) {
-        ScenarioCellChanged(state, event.info[6]);
+        ScenarioCellChanged(state, event.info[kit::kGridCellWord]);
       }
       break;
     default:

@@ -35,6 +35,7 @@
 #include "common/status.h"
 #include "kit/kit.h"
 #include "kit/paths.h"
+#include "kit/qt/qt_kit.h"
 #include "tools/demo_results.h"
 
 namespace fs = std::filesystem;
@@ -203,7 +204,7 @@ int Write(const fs::path& self, int argc, char** argv) {
     if (!in) return 1;
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    const std::string title = given.size() >= 2 && given[1] == ':'
+    const std::string title = common::IsDriveText(given.substr(0, 2))
                                   ? given
                                   : kit::DriveFormOf(fs::absolute(file).string(), DrivesFolder(self).string());
     if (kit::ShowTextWindow(title, bytes.str())) return 0;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "kit/display_list_json.h"
+#include "kit/draw/display_list_json.h"
 #include "kit/headless/script.h"
 #include "kit/kit_impl.h"
-#include "kit/metafile/emf_writer.h"
+#include "kit/emf_file.h"
 
 namespace kit {
 
@@ -71,15 +71,15 @@ class HeadlessBackend final : public Backend {
           continue;
         case Step::Kind::kPush:
           e.type = kPushButton;
-          e.info[0] = s.numbers[0];
-          e.info[1] = s.numbers[1];
+          e.info[kDialogWord] = s.numbers[0];
+          e.info[kCommandWord] = s.numbers[1];
           return e;
         case Step::Kind::kChange:
           e.type = kFieldChanged;
-          e.info[0] = s.numbers[0];
-          e.info[2] = s.numbers[1];
+          e.info[kDialogWord] = s.numbers[0];
+          e.info[kFieldWord] = s.numbers[1];
           if (s.numbers.size() == 4) {
-            e.info[6] = GridPack(s.numbers[3], s.numbers[2]);
+            e.info[kGridCellWord] = GridPack(s.numbers[3], s.numbers[2]);
             if (DialogModel* d = kit_.Dialog(s.numbers[0]))
               if (FieldModel* f = d->Find(s.numbers[1])) {
                 f->current_row = s.numbers[2];
@@ -89,7 +89,7 @@ class HeadlessBackend final : public Backend {
           return e;
         case Step::Kind::kMenu:
           e.type = kMenuSelect;
-          e.info[1] = s.numbers[0];
+          e.info[kCommandWord] = s.numbers[0];
           return e;
         case Step::Kind::kExpose:
           e.type = kExpose;
@@ -99,15 +99,14 @@ class HeadlessBackend final : public Backend {
           return e;
         case Step::Kind::kClose:
           e.type = kCloseRequest;
-          e.info[0] = s.numbers[0];
+          e.info[kDialogWord] = s.numbers[0];
           return e;
       }
     }
     kit_.Log(LogLine("script-exhausted"));
-    kit_.Log(LogLine("exit").Int("status", 3));
+    kit_.Log(LogLine("exit").Int("status", kScriptExhaustedStatus));
     std::fflush(nullptr);
-    if (!kit_.options.exit_process) throw KitExit{3};
-    std::exit(3);
+    throw KitExit{kScriptExhaustedStatus};
   }
 
   int MessageBox(int buttons, int, int default_button, std::string_view,

@@ -22,9 +22,9 @@ QFont FittingFont(QFont base, const QString& text, QSize room, int flags) {
 void EventQueue::QueueSimple(int type, int w0, int w1, int w2) {
   Event e;
   e.type = type;
-  e.info[0] = w0;
-  e.info[1] = w1;
-  e.info[2] = w2;
+  e.info[kDialogWord] = w0;
+  e.info[kCommandWord] = w1;
+  e.info[kFieldWord] = w2;
   Queue(e);
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QButtonGroup>
-#include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -14,20 +13,11 @@
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "kit/kit_impl.h"
+#include "kit/qt/qt_convert.h"
 
 namespace kit::qt {
-
-// The kit's colours (0xRRGGBB) and UTF-8 texts in Qt's form, and back.
-inline QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-inline std::string S(const QString& s) { return s.toStdString(); }
 
 /// `base`, made smaller in half points (down to 5) until `text`, wrapped
 /// at words, fits in `room`.

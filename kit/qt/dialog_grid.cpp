@@ -33,9 +33,9 @@ QWidget* BuildGrid(DialogBuild& dialog, FieldModel& f) {
     model->current_column = column + 1;
     Event e;
     e.type = kFieldChanged;
-    e.info[0] = dialog_id;
-    e.info[2] = id;
-    e.info[6] = GridPack(column + 1, row + 1);
+    e.info[kDialogWord] = dialog_id;
+    e.info[kFieldWord] = id;
+    e.info[kGridCellWord] = GridPack(column + 1, row + 1);
     events->Queue(e);
   });
   return t;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kit/qt/qt_convert.h"
+
 namespace kit::qt {
 
 namespace {
@@ -24,10 +26,6 @@ namespace {
   ::setenv("QT_MAX_CACHED_GLYPH_SIZE", "256", 0);
   return true;
 }();
-
-QColor ToQColor(std::uint32_t rgb) {
-  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 // Hatch patterns come at the angles Qt offers; an angle picks the nearest.
 Qt::BrushStyle HatchStyle(FillPattern p, double angle) {
@@ -82,7 +80,7 @@ class Painter {
   }
 
   QPen Pen(std::uint32_t rgb) const {
-    QPen pen(ToQColor(rgb));
+    QPen pen(Rgb(rgb));
     pen.setWidthF(line_width_);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -91,7 +89,7 @@ class Painter {
 
   void operator()(const ClearPrim& c) {
     SetClip(kWholePage);
-    p_.fillRect(Map(c.box), ToQColor(c.colour));
+    p_.fillRect(Map(c.box), Rgb(c.colour));
   }
   void operator()(const LinePrim& l) {
     SetClip(l.clip);
@@ -114,9 +112,9 @@ class Painter {
     SetClip(r.clip);
     QRectF box = Map(r.box);
     if (r.pattern == FillPattern::kSolid) {
-      p_.fillRect(box, ToQColor(r.fill_colour));
+      p_.fillRect(box, Rgb(r.fill_colour));
     } else if (r.pattern != FillPattern::kHollow) {
-      p_.fillRect(box, QBrush(ToQColor(r.fill_colour), HatchStyle(r.pattern, r.pattern_angle)));
+      p_.fillRect(box, QBrush(Rgb(r.fill_colour), HatchStyle(r.pattern, r.pattern_angle)));
     }
     if (r.outline) {
       p_.setPen(Pen(r.colour));
@@ -154,7 +152,7 @@ class Painter {
     if (t.rotation != 0) p_.rotate(-t.rotation);
     if (t.stretch > 0 && t.stretch != 1) p_.scale(t.stretch, 1);
     p_.setFont(font);
-    p_.setPen(ToQColor(t.colour));
+    p_.setPen(Rgb(t.colour));
     p_.drawText(QPointF(dx, baseline), text);
     p_.restore();
   }

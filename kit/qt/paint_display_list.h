@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <QSize>
 
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 namespace kit::qt {
 

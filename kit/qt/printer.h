@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/status.h"
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 namespace kit::qt {
 

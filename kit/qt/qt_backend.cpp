@@ -30,13 +30,15 @@
 #include <deque>
 #include <map>
 
-#include "kit/display_list_json.h"
+#include "common/record_file.h"
+#include "kit/draw/display_list_json.h"
+#include "kit/emf_file.h"
 #include "kit/kit_impl.h"
-#include "kit/metafile/emf_writer.h"
 #include "kit/paths.h"
 #include "kit/qt/dialog_fields.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
+#include "kit/qt/qt_kit.h"
 #include "kit/qt/qt_widgets.h"
 
 namespace kit {
@@ -201,7 +203,7 @@ class DriveBrowser : public QDialog {
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) return {};
     // A name with a drive or a leading separator stands for itself.
-    if ((name.size() >= 2 && name[1] == ':') || name.startsWith('\\') || name.startsWith('/')) return name;
+    if (common::IsDriveText(S(name.left(2))) || name.startsWith('\\') || name.startsWith('/')) return name;
     return Join(folder_->text().trimmed(), name);
   }
 
@@ -220,7 +222,7 @@ class DriveBrowser : public QDialog {
   void Show(const QString& folder) {
     const std::string host = kit_.Map(S(folder.trimmed()));
     QString shown = Q(DriveFormOf(host, kit_.drives));
-    if (shown.size() == 2 && shown[1] == ':') shown += '\\';
+    if (common::IsDriveText(S(shown))) shown += '\\';
     folder_->setText(shown);
     list_->clear();
     QDir dir(Q(host));
@@ -258,20 +260,6 @@ class DriveBrowser : public QDialog {
   QLineEdit* name_ = nullptr;
   QTreeWidget* list_ = nullptr;
 };
-
-/// The patterns of a filter text "Summary Tables |*.TAB|" ("*.TAB", ...) in
-/// both letter cases; all files when it has none.
-QStringList FilterPatterns(std::string_view filter) {
-  QStringList out;
-  const QStringList parts = Q(filter).split('|');
-  for (int i = 1; i < parts.size(); i += 2)
-    for (const QString& p : parts[i].split(';', Qt::SkipEmptyParts)) {
-      out << p.trimmed() << p.trimmed().toLower() << p.trimmed().toUpper();
-    }
-  out.removeDuplicates();
-  if (out.isEmpty()) out << "*";
-  return out;
-}
 
 class RootWindow : public QMainWindow {
  public:
@@ -332,7 +320,7 @@ class QtBackend final : public Backend, public qt::EventQueue {
   void Queue(const Event& e) override {
     // Consecutive resizes of the root window count once.
     if (e.type == kResize && !queue_.empty() && queue_.back().type == kResize &&
-        queue_.back().info[0] == e.info[0])
+        queue_.back().info[kDialogWord] == e.info[kDialogWord])
       return;
     queue_.push_back(e);
   }
@@ -498,7 +486,7 @@ class QtBackend final : public Backend, public qt::EventQueue {
   bool SelectFile(std::string_view filter, int options, const std::string& start,
                   std::string& chosen, std::string_view title) override {
     DriveBrowser dialog(kit_, (options & kSaveDialog) ? DriveBrowser::Mode::kSave : DriveBrowser::Mode::kOpen,
-                        FilterPatterns(filter), title);
+                        qt::FilterPatterns(filter), title);
     const std::string host = start.empty() ? kit_.cwd : kit_.Map(start);
     QFileInfo info(Q(host));
     if (info.isDir()) {
@@ -670,9 +658,17 @@ void DialogWindow::closeEvent(QCloseEvent* e) {
   backend_.QueueSimple(kPushButton, id_, kDismissButton);
 }
 
+std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit) { return std::make_unique<QtBackend>(kit); }
+
 }  // namespace
 
-std::unique_ptr<Backend> MakeQtBackend(Kit::Impl& kit) { return std::make_unique<QtBackend>(kit); }
+std::unique_ptr<Kit> CreateWindowedKit(const Resources& resources) {
+  return CreateWindowedKit(resources, KitOptionsFromEnvironment());
+}
+
+std::unique_ptr<Kit> CreateWindowedKit(const Resources& resources, const KitOptions& options) {
+  return std::make_unique<Kit>(resources, options, &MakeQtBackend);
+}
 
 bool ShowTextWindow(std::string_view title, std::string_view bytes) {
   if (!qt::EnsureApplication()) return false;
@@ -692,23 +688,14 @@ bool ShowTextWindow(std::string_view title, std::string_view bytes) {
 
 namespace qt {
 
-QStringList NameFilters(std::string_view filter) {
-  // "Summary Tables |*.TAB|" -> "Summary Tables (*.TAB *.tab)": pairs of a
-  // description and patterns separated by bars.
+QStringList FilterPatterns(std::string_view filter) {
   QStringList out;
-  const QStringList parts = Q(filter).split('|');
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString name = parts[i].trimmed();
-    QStringList patterns;
-    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-      const QString t = p.trimmed();
-      patterns << t;
-      if (t.toLower() != t) patterns << t.toLower();
-      if (t.toUpper() != t) patterns << t.toUpper();
-    }
-    if (!patterns.isEmpty()) out << name + " (" + patterns.join(' ') + ")";
+  for (const std::string& p : kit::FilterPatterns(filter)) {
+    const QString pattern = Q(p);
+    out << pattern << pattern.toLower() << pattern.toUpper();
   }
-  if (out.isEmpty()) out << "All files (*)";
+  out.removeDuplicates();
+  if (out.isEmpty()) out << "*";
   return out;
 }
 

@@ -23,8 +23,10 @@ QApplication* EnsureApplication();
 QPixmap PictureOf(const PictureResource& picture);
 /// Pixels of one dialog unit (x, y) for the dialog's font.
 QSizeF DialogUnit(const DialogResource& dialog);
-/// File-dialog name filters from a filter text "Summary Tables |*.TAB|".
-QStringList NameFilters(std::string_view filter);
+/// The file dialog's name patterns for a filter text, each in its own, lower
+/// and upper letter case ("Summary Tables |*.TAB|" gives "*.TAB", "*.tab");
+/// "*" when the text names none.
+QStringList FilterPatterns(std::string_view filter);
 /// The text viewer's face: fixed pitch, so the columns of a record line up.
 QFont ViewerFont();
 /// A file's bytes as the text viewer shows them: one record a line (CR LF,

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,6 +27,7 @@
 
 #include "common/commit_journal.h"
 #include "common/record_file.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/test_support.h"
 
 namespace common {
@@ -36,6 +38,8 @@ namespace fs = std::filesystem;
 using detail::Journal;
 using detail::JournalEntry;
 using detail::JournalText;
+using vask_test::FailingFileCalls;
+using vask_test::FaultPoint;
 using vask_test::ReadFile;
 using vask_test::WriteFile;
 
@@ -89,18 +93,11 @@ std::set<std::string> Entries(const fs::path& dir) {
 class CommitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) /
-            ("commit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
     WriteFile(H(kInstall + "\\CURDIR.INI"), Lines('c', 2));
     WriteFile(H(kProject + "\\JOV.TXT"), Lines('j', 4));
     WriteFile(H(kProject + "\\MASTER.WQX"), Lines('m', 6));
     for (const char* name : {"notes.txt", ".notes.txt.backup.tmp", "report.doc", ".report.doc.v1.tmp"})
       WriteFile(H("C:\\victim\\" + std::string(name)), std::string("user's ") + name);
-  }
-  void TearDown() override {
-    ClearFault();
-    fs::remove_all(root_);
   }
 
   /// Host path of a program path: "C:\a\b" is <root>/C/a/b, a relative name
@@ -113,8 +110,9 @@ class CommitTest : public ::testing::Test {
     return (root_ / "C" / "victim" / p).string();
   }
 
-  UnitEnvironment Env(bool sync = false) const {
+  UnitEnvironment Env(bool sync = false, std::shared_ptr<FileCalls> calls = nullptr) const {
     UnitEnvironment environment;
+    environment.file_calls = std::move(calls);
     environment.map_path = [this](std::string_view path, bool) { return H(path); };
     environment.fatal = [](std::string_view, std::string_view message) { throw Fatal(std::string(message)); };
     environment.sync = sync;
@@ -167,7 +165,8 @@ class CommitTest : public ::testing::Test {
   }
   void PlantJournal(std::string_view text) { WriteFile(H(kJournal), text); }
 
-  fs::path root_;
+  vask_test::ScratchDir scratch_{"commit"};
+  fs::path root_ = scratch_.path();
 };
 
 TEST_F(CommitTest, FilesTakeTheirPlaceTogetherAtTheCommit) {
@@ -220,9 +219,10 @@ class CommitFaultTest : public CommitTest, public ::testing::WithParamInterface<
 
 TEST_P(CommitFaultTest, AFailedCommitIsUndoneOrCompletedByTheNextStart) {
   const CommitFault& c = GetParam();
-  UnitTable units(Env(true));
+  auto faults = std::make_shared<FailingFileCalls>();
+  UnitTable units(Env(true, faults));
   WriteGroup(units);
-  InjectFault(c.point, EIO, c.skip);
+  faults->FailAt(c.point, EIO, c.skip);
   try {
     units.Commit();
     FAIL() << "no fatal error";

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 std::string RunRecfmt(const std::string& input) {
   const fs::path exe = fs::path(VASK_BINARY_DIR) / "tools" / "recfmt";
   if (!fs::exists(exe)) return "<recfmt not built>";
-  const fs::path dir = fs::path(::testing::TempDir());
+  const vask_test::ScratchDir dir("recfmt");
   const std::string in_path = (dir / "recfmt_in.txt").string();
   const std::string out_path = (dir / "recfmt_out.txt").string();
   vask_test::WriteFile(in_path, input);

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,11 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using vask_test::ReadFile;
-
-void Spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using vask_test::WriteFile;
 
 // A fatal condition in a test: the handler throws instead of ending.
 struct FatalError : std::runtime_error {
@@ -44,16 +38,10 @@ UnitEnvironment Throwing() {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("recfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string P(const char* name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"recfile"};
+  fs::path dir_ = scratch_.path();
   UnitTable units_{Throwing()};
 };
 
@@ -83,7 +71,7 @@ TEST_F(RecordFileTest, WritesCrLfAfterEveryRecord) {
 }
 
 TEST_F(RecordFileTest, ReadsCrLfCrAndLfLineEnds) {
-  Spit(P("m.txt"), "a\rb\nc\r\nd\r\r\ne");
+  WriteFile(P("m.txt"), "a\rb\nc\r\nd\r\r\ne");
   ASSERT_EQ(units_.Open(20, P("m.txt"), OpenMode::kMustExist), IoStatus::kOk);
   EXPECT_EQ(ReadAll(units_, 20), (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
 }
@@ -91,7 +79,7 @@ TEST_F(RecordFileTest, ReadsCrLfCrAndLfLineEnds) {
 TEST_F(RecordFileTest, CrLfSplitAcrossTheReadBuffer) {
   // The CR is the last byte of the first 64 KiB block, its LF the first of the next.
   const std::string first(65535, 'x');
-  Spit(P("big.txt"), first + "\r\nb\r\n");
+  WriteFile(P("big.txt"), first + "\r\nb\r\n");
   ASSERT_EQ(units_.Open(20, P("big.txt"), OpenMode::kMustExist), IoStatus::kOk);
   std::string text(70000, ' ');
   InList in;
@@ -118,7 +106,7 @@ TEST_F(RecordFileTest, LongRecordsGrowTheBuffer) {
 }
 
 TEST_F(RecordFileTest, RewriteCutsTheFileAfterTheLastRecord) {
-  Spit(P("r.txt"), "one\r\ntwo\r\nthree\r\n");
+  WriteFile(P("r.txt"), "one\r\ntwo\r\nthree\r\n");
   ASSERT_EQ(units_.Open(30, P("r.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
   OutList out;
   out << "new";
@@ -128,7 +116,7 @@ TEST_F(RecordFileTest, RewriteCutsTheFileAfterTheLastRecord) {
 }
 
 TEST_F(RecordFileTest, ReadThenWriteContinuesAfterTheRecordRead) {
-  Spit(P("r.txt"), "one\r\ntwo\r\nthree\r\n");
+  WriteFile(P("r.txt"), "one\r\ntwo\r\nthree\r\n");
   ASSERT_EQ(units_.Open(30, P("r.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
   ASSERT_EQ(units_.Read(30, RecordFormat::Parse("()"), InList()), IoStatus::kOk);
   OutList out;
@@ -139,7 +127,7 @@ TEST_F(RecordFileTest, ReadThenWriteContinuesAfterTheRecordRead) {
 }
 
 TEST_F(RecordFileTest, ClosingAfterReadKeepsTheFile) {
-  Spit(P("r.txt"), "one\ntwo\n");
+  WriteFile(P("r.txt"), "one\ntwo\n");
   ASSERT_EQ(units_.Open(30, P("r.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
   ASSERT_EQ(units_.Read(30, RecordFormat::Parse("()"), InList()), IoStatus::kOk);
   units_.Close(30);
@@ -147,7 +135,7 @@ TEST_F(RecordFileTest, ClosingAfterReadKeepsTheFile) {
 }
 
 TEST_F(RecordFileTest, RewindReadsFromTheFirstRecordAgain) {
-  Spit(P("w.txt"), "1\r\n2\r\n");
+  WriteFile(P("w.txt"), "1\r\n2\r\n");
   ASSERT_EQ(units_.Open(40, P("w.txt"), OpenMode::kMustExist), IoStatus::kOk);
   EXPECT_EQ(ReadAll(units_, 40), (std::vector<std::string>{"1", "2"}));
   units_.Rewind(40);
@@ -174,7 +162,7 @@ TEST_F(RecordFileTest, WriteRewindRead) {
 }
 
 TEST_F(RecordFileTest, EndOfFileBranchKeepsUnreadItems) {
-  Spit(P("e.txt"), "  5\r\n");
+  WriteFile(P("e.txt"), "  5\r\n");
   ASSERT_EQ(units_.Open(50, P("e.txt"), OpenMode::kMustExist), IoStatus::kOk);
   int32_t a = -1, b = -1;
   InList in;
@@ -203,7 +191,7 @@ TEST_F(RecordFileTest, MissingFileWithErrorBranch) {
 }
 
 TEST_F(RecordFileTest, InvalidFieldWithErrorBranch) {
-  Spit(P("bad.txt"), " 1x\r\n");
+  WriteFile(P("bad.txt"), " 1x\r\n");
   ASSERT_EQ(units_.Open(61, P("bad.txt"), OpenMode::kMustExist), IoStatus::kOk);
   int32_t n = 0;
   InList in;
@@ -213,7 +201,7 @@ TEST_F(RecordFileTest, InvalidFieldWithErrorBranch) {
 }
 
 TEST_F(RecordFileTest, FatalWithoutBranchNamesConditionAndUnit) {
-  Spit(P("e.txt"), "");
+  WriteFile(P("e.txt"), "");
   ASSERT_EQ(units_.Open(77, P("e.txt"), OpenMode::kMustExist), IoStatus::kOk);
   try {
     units_.Read(77, RecordFormat::Parse("(I3)"), InList());
@@ -223,7 +211,7 @@ TEST_F(RecordFileTest, FatalWithoutBranchNamesConditionAndUnit) {
     EXPECT_EQ(std::string(e.what()), "End of file on unit 77\nFile: " + P("e.txt"));
   }
   // The end-of-file branch alone does not cover an error.
-  Spit(P("bad.txt"), "x\r\n");
+  WriteFile(P("bad.txt"), "x\r\n");
   ASSERT_EQ(units_.Open(78, P("bad.txt"), OpenMode::kMustExist), IoStatus::kOk);
   int32_t n = 0;
   InList in;
@@ -247,7 +235,7 @@ TEST_F(RecordFileTest, FatalSavesWhatWasWritten) {
 }
 
 TEST_F(RecordFileTest, ReopeningAUnitClosesItsFile) {
-  Spit(P("a.txt"), "old1\r\nold2\r\n");
+  WriteFile(P("a.txt"), "old1\r\nold2\r\n");
   ASSERT_EQ(units_.Open(12, P("a.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
   OutList out;
   out << "new";
@@ -268,7 +256,7 @@ TEST_F(RecordFileTest, WriteFailureReachesTheErrorBranch) {
 }
 
 TEST_F(RecordFileTest, ReopeningTheSameFileKeepsThePosition) {
-  Spit(P("a.txt"), "1\r\n2\r\n");
+  WriteFile(P("a.txt"), "1\r\n2\r\n");
   ASSERT_EQ(units_.Open(12, P("a.txt"), OpenMode::kMustExist), IoStatus::kOk);
   ASSERT_EQ(units_.Read(12, RecordFormat::Parse("()"), InList()), IoStatus::kOk);
   ASSERT_EQ(units_.Open(12, P("a.txt"), OpenMode::kOpenOrCreate), IoStatus::kOk);
@@ -323,7 +311,7 @@ TEST_F(RecordFileTest, EveryTruncationOfARecordFile) {
   }
   for (size_t cut = 0; cut <= full.size(); ++cut) {
     const std::string prefix = full.substr(0, cut);
-    Spit(P("t.txt"), prefix);
+    WriteFile(P("t.txt"), prefix);
     ASSERT_EQ(units_.Open(13, P("t.txt"), OpenMode::kMustExist), IoStatus::kOk);
     // Expected: every record that begins before the cut, read from its
     // remaining text as if padded with blanks.
@@ -397,7 +385,7 @@ TEST_F(RecordFileTest, DirectRecordsHaveFixedLengthAndNoLineEnds) {
 }
 
 TEST_F(RecordFileTest, DirectErrors) {
-  Spit(P("d.dat"), "0123456789abcdefghij");
+  WriteFile(P("d.dat"), "0123456789abcdefghij");
   ASSERT_EQ(units_.OpenDirect(14, P("d.dat"), OpenMode::kMustExist, 10), IoStatus::kOk);
   std::string s(3, ' ');
   InList in;
@@ -488,8 +476,8 @@ TEST_F(RecordFileTest, TwoTablesKeepTheirOwnEnvironments) {
 // throws FatalEnd after the table's files are written out; a program (the
 // tools) turns that into exit status 1.
 TEST(RecordFileFatalEnd, WithoutAHandlerTheMessageGoesToStderrAndTheOwnerEnds) {
-  const std::string path = ::testing::TempDir() + "fatal_end.txt";
-  std::remove(path.c_str());
+  const vask_test::ScratchDir dir("fatal_end");
+  const std::string path = (dir / "fatal_end.txt").string();
   EXPECT_EXIT(
       {
         UnitTable units;
@@ -513,6 +501,17 @@ TEST(Pause, CallsTheInstalledHandler) {
   EXPECT_EQ(seen, "kd");
 }
 
+TEST(DriveText, ALetterAndAColon) {
+  struct Case {
+    const char* text;
+    bool drive;
+  } cases[] = {
+      {"C:", true},  {"c:", true},   {"Z:", true},    {"1:", false}, {"@:", false},
+      {"C", false},  {"C:\\", false}, {"", false},    {"\xC9:", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDriveText(c.text), c.drive) << c.text;
+}
+
 }  // namespace
 }  // namespace common
 
@@ -520,17 +519,19 @@ namespace common {
 namespace {
 
 TEST(RecordFileExit, ExitWritesOutOpenFiles) {
-  const std::string path = ::testing::TempDir() + "exit_flush.txt";
-  std::remove(path.c_str());
-  EXPECT_EXIT(
-      {
-        Spit(path, "old 1\r\nold 2\r\nold 3\r\n");
-        auto* units = new UnitTable;  // never destroyed: the program just ends
-        units->Open(12, path, OpenMode::kOpenOrCreate);
-        units->Write(12, RecordFormat::Parse("(A)"), OutList() << "new");
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  // Whatever ends a program unwinds to its main, which owns the table: the
+  // files still open are put in place as the table goes.
+  const vask_test::ScratchDir dir("exit_flush");
+  const std::string path = (dir / "exit_flush.txt").string();
+  WriteFile(path, "old 1\r\nold 2\r\nold 3\r\n");
+  struct ProgramEnd {};
+  try {
+    UnitTable units;
+    units.Open(12, path, OpenMode::kOpenOrCreate);
+    units.Write(12, RecordFormat::Parse("(A)"), OutList() << "new");
+    throw ProgramEnd{};
+  } catch (const ProgramEnd&) {
+  }
   EXPECT_EQ(ReadFile(path), "new\r\n");
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -24,6 +25,7 @@
 
 #include "common/record_file.h"
 #include "scratch_mount.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/test_support.h"
 
 namespace common {
@@ -31,6 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using vask_test::FailingFileCalls;
+using vask_test::FaultPoint;
 using vask_test::ReadFile;
 using vask_test::WriteFile;
 
@@ -46,11 +50,13 @@ struct Fatal : std::runtime_error {
 
 const RecordFormat kA = RecordFormat::Parse("(A)");
 
-/// The tables' environment in these tests: a fatal condition throws Fatal.
-UnitEnvironment Env(bool sync = false) {
+/// The tables' environment in these tests: a fatal condition throws Fatal;
+/// files are made and placed through `calls` when given.
+UnitEnvironment Env(bool sync = false, std::shared_ptr<FileCalls> calls = nullptr) {
   UnitEnvironment environment;
   environment.fatal = [](std::string_view, std::string_view message) { throw Fatal(std::string(message)); };
   environment.sync = sync;
+  environment.file_calls = std::move(calls);
   return environment;
 }
 
@@ -75,19 +81,10 @@ void WriteLines(UnitTable& units, int unit, const std::string& text) {
 
 class ReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("replace_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    ClearFault();
-    fs::remove_all(dir_);
-  }
   std::string P(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"replace"};
+  fs::path dir_ = scratch_.path();
 };
 
 // --- one file, injected faults -------------------------------------------------
@@ -111,8 +108,9 @@ TEST_P(ReplaceFaultTest, OldFileStaysWholeAndTheMessageSaysWhy) {
   const std::string path = P(c.direct ? "SCENMAN.DAT" : "MASTER.WQX");
   const std::string old = c.direct ? std::string(30, 'o') : Lines('o', 5);
   WriteFile(path, old);
-  UnitTable units(Env(true));
-  InjectFault(c.point, c.error);
+  auto faults = std::make_shared<FailingFileCalls>();
+  UnitTable units(Env(true, faults));
+  faults->FailAt(c.point, c.error);
   try {
     if (c.direct) {
       units.OpenDirect(50, path, OpenMode::kOpenOrCreate, 10);
@@ -157,9 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   const std::string path = P("JOV.TXT");
   WriteFile(path, Lines('o', 3));
-  UnitTable units(Env());
+  auto faults = std::make_shared<FailingFileCalls>();
+  UnitTable units(Env(false, faults));
   units.Open(12, path, OpenMode::kOpenOrCreate);
-  InjectFault(FaultPoint::kCreate, ENOSPC);
+  faults->FailAt(FaultPoint::kCreate, ENOSPC);
   EXPECT_EQ(units.Write(12, kA, OutList() << "x", Branch::kError), IoStatus::kError);
   EXPECT_EQ(units.last_condition(), Condition::kWriteFailure);
   EXPECT_EQ(units.last_reason(), "the disk is full");
@@ -168,7 +167,7 @@ TEST_F(ReplaceTest, AFailedWriteReachesTheBranchAndLaterWritesSaveNothing) {
   EXPECT_EQ(ReadFile(path), Lines('o', 3));
   // The same after records were written out: the close saves nothing.
   units.Open(12, path, OpenMode::kOpenOrCreate);
-  InjectFault(FaultPoint::kWrite, EIO);
+  faults->FailAt(FaultPoint::kWrite, EIO);
   std::string fails;
   for (int i = 0; i < 3000; ++i)
     fails += units.Write(12, kA, OutList() << Lines('n', 1), Branch::kError) == IoStatus::kOk ? "" : "x";

@@ -8,6 +8,9 @@
 #   finish           the last line of a script: 1 when a check failed, else 0
 #   need TOOL...     skips the script (CTest's skip code) unless every tool is there
 #   at_exit COMMAND  runs COMMAND (eval) when the script ends, the last added first
+#   scratch_dir NAME a new folder of the script's own, NAME-XXXXXX under the
+#                    scratch root (TEST_TMPDIR, which CTest sets to the
+#                    build's own; else TMPDIR or /tmp); prints its path
 #   expect LINE      LOG holds exactly LINE after the line matched last (its
 #                    number in $last); ends the script when it does not
 #   expect_from_start LINE   the same from the start of LOG
@@ -29,6 +32,10 @@ run_exit_hooks() {
 }
 trap run_exit_hooks EXIT
 at_exit() { exit_hooks+=("$1"); }
+
+SCRATCH_ROOT=${TEST_TMPDIR:-${TMPDIR:-/tmp}}
+SCRATCH_ROOT=${SCRATCH_ROOT%/}  # the programs log their folders without a doubled slash
+scratch_dir() { mkdir -p "$SCRATCH_ROOT" && mktemp -d "$SCRATCH_ROOT/$1-XXXXXX"; }
 
 show_log_tail() {
   [ -n "${LOG:-}" ] && [ -f "$LOG" ] || return 0
@@ -85,8 +92,8 @@ start_pdf_printer() {
 }
 mark_print() {
   if [ -z "$print_mark" ]; then
-    print_mark=$(mktemp)
-    at_exit "rm -f $print_mark"
+    print_mark=$(scratch_dir print-mark)/mark
+    at_exit "rm -rf ${print_mark%/mark}"
   fi
   touch "$print_mark"
   sleep 1   # a PDF of this second would not count as newer

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/check_lib.bash"
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$2" && pwd)
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/demo-check-XXXXXX")
+tmp=$(scratch_dir demo-check)
 at_exit 'rm -rf "$tmp"'
 install="$tmp/install"
 

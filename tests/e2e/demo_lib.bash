@@ -13,7 +13,7 @@ for exe in "$NOXT" "$K5M" "$MKDEMO" "$BUILD/tools/standin"; do
   [ -x "$exe" ] || { echo "FAIL: $exe is not built" >&2; exit 1; }
 done
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/demo-road-XXXXXX")
+WORK=$(scratch_dir demo-road)
 DRIVES="$WORK/drives"
 VASK="$DRIVES/C/BLENK/VASK"
 RUN="$WORK/run"          # the working directory the shell is started in

@@ -17,8 +17,9 @@ if ! lpstat -d 2>/dev/null | grep -q "destination"; then
   bash "$source/scripts/cups-pdf-start" >&2
 fi
 
-log=$(mktemp)
-at_exit 'rm -f "$log"'
+scratch=$(scratch_dir gr-print)
+at_exit 'rm -rf "$scratch"'
+log=$scratch/log
 VASK_GR_PRINT_DIR="$pdf_dir" "$tests" --gtest_filter='GrPrint.*' | tee "$log"
 grep -q "\[  PASSED  \] 1 test" "$log" || die "gr_print: the print test did not pass"
 

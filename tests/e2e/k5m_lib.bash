@@ -1,11 +1,11 @@
-# Helpers of the k5m end-to-end tests: an installation tree in a temporary
+# Helpers of the k5m end-to-end tests: an installation tree in a scratch
 # folder, small model result sets, a headless run and log checks.
 # Sourced by tests/e2e/k5m_*.sh; $build is the build folder. These scripts
 # stop at their first failed check (die).
 source "$(dirname "${BASH_SOURCE[0]}")/check_lib.bash"
 
 k5m="$build/PELLIX/k5m"
-tmp=$(mktemp -d)
+tmp=$(scratch_dir k5m-e2e)
 at_exit 'rm -rf "$tmp"'
 C="$tmp/drives/C"
 log="$tmp/log"

@@ -9,7 +9,7 @@ tests="$build/tests/kit_tests"
 [ -x "$tests" ] || die "missing $tests"
 need identify
 
-out=$(mktemp -d)
+out=$(scratch_dir kit-screenshot)
 at_exit 'rm -rf "$out"'
 shot="$out/dialog.png"
 

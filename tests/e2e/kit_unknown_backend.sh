@@ -3,7 +3,8 @@
 # standard error, exit status 2, and nothing shown (no log is even started).
 set -uo pipefail
 build=$1
-tmp=$(mktemp -d)
+root=${TEST_TMPDIR:-${TMPDIR:-/tmp}}
+tmp=$(mktemp -d "${root%/}/kit-unknown-backend-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
 for program in "$build/shell/noxt" "$build/PELLIX/k5m"; do

@@ -6,7 +6,7 @@ source "$(dirname "$0")/check_lib.bash"
 build=$1
 noxt="$build/shell/noxt"
 
-tmp=$(mktemp -d)
+tmp=$(scratch_dir shell-import-list-none)
 at_exit 'rm -rf "$tmp"'
 C="$tmp/drives/C"
 vask="$C/BLENK/VASK"

@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/check_lib.bash"
 
 BUILD=$(cd "$BUILD" && pwd)
 NOXT="$BUILD/shell/noxt"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/noxt-e2e-XXXXXX")
+WORK=$(scratch_dir noxt-e2e)
 DRIVES="$WORK/drives"
 VASK="$DRIVES/C/BLENK/VASK"
 STARTED="$WORK/started"

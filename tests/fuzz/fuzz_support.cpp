@@ -1,8 +1,5 @@
 #include "tests/fuzz/fuzz_support.h"
 
-#include <stdlib.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -10,19 +7,11 @@
 #include "common/record_file.h"
 #include "kit/kit.h"
 #include "kit/paths.h"
+#include "tests/support/test_support.h"
 
 namespace vask_fuzz {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void RemoveRoot() {
-  std::error_code ec;
-  fs::remove_all(Drives::Get().root(), ec);
-}
-
-}  // namespace
 
 Drives& Drives::Get() {
   static Drives* drives = new Drives;
@@ -30,14 +19,10 @@ Drives& Drives::Get() {
 }
 
 Drives::Drives() {
-  std::string tmpl = (fs::temp_directory_path() / "vask_fuzz_XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  root_ = tmpl;
-  fs::create_directories(fs::path(root_) / "C");
-  std::atexit(RemoveRoot);
+  // The folder goes when the process ends, after the last input.
+  static const vask_test::ScratchDir folder("vask_fuzz");
+  root_ = folder.path().string();
+  fs::create_directories(folder / "C");
 }
 
 common::UnitEnvironment Drives::Environment() const {
@@ -112,7 +97,6 @@ kit::Kit& HeadlessKit(const kit::Resources& resources) {
     options.backend = "headless";
     options.drives = Drives::Get().root();
     options.working_dir = Drives::Get().root();
-    options.exit_process = false;
     slot = kit::CreateKit(resources, options);
   }
   return *slot;

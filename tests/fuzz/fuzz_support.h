@@ -29,9 +29,10 @@ struct FatalFileError {
   std::string message;
 };
 
-/// The drives folder of this process, made once in the temporary folder and
-/// removed at exit. Unit tables made with Environment() map paths onto it
-/// (the kit's mapping) and throw FatalFileError at a fatal condition.
+/// The drives folder of this process, made once as a scratch folder
+/// (tests/support) and removed at exit. Unit tables made with Environment()
+/// map paths onto it (the kit's mapping) and throw FatalFileError at a fatal
+/// condition.
 class Drives {
  public:
   static Drives& Get();

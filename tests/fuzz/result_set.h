@@ -5,10 +5,8 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +16,7 @@
 #include "kit/resources.h"
 #include "common/blank_padded.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/test_support.h"
 #include "tools/demo_results.h"
 
 namespace vask_fuzz {
@@ -87,12 +86,8 @@ class ResultSet {
     spec.nchem = 3;
     spec.nyears = 20;
     demo::WriteResults(spec);
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      files_[entry.path().filename().string()] = ss.str();
-    }
+    for (const auto& entry : fs::directory_iterator(dir))
+      files_[entry.path().filename().string()] = vask_test::ReadFile(entry.path());
     // The loader reads the daily series only up to a year after the start
     // month: two years of days are enough and keep each input quick.
     std::string& daily = files_[DailyName()];

@@ -18,7 +18,7 @@ TEST(DebugFileTest, LineForms) {
 }
 
 TEST(DebugFileTest, FirstLineCreatesTheFileAfresh) {
-  TempDir dir;
+  ScratchDir dir;
   KitOptions o = HeadlessOptions(dir, "");
   WriteFile(o.working_dir + "/debug.txt", "old content of an earlier run\r\n");
   Resources r;
@@ -33,7 +33,7 @@ TEST(DebugFileTest, FirstLineCreatesTheFileAfresh) {
 }
 
 TEST(DebugFileTest, UntouchedWithoutLines) {
-  TempDir dir;
+  ScratchDir dir;
   KitOptions o = HeadlessOptions(dir, "");
   WriteFile(o.working_dir + "/debug.txt", "kept");
   Resources r;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/display_list.h"
-#include "kit/graphics.h"
+#include "kit/draw/display_list.h"
+#include "kit/draw/graphics.h"
 
 namespace kit {
 namespace {

@@ -1,7 +1,7 @@
 // Plain graphics: areas, texts, lines, rectangles, colours and clearing.
 #include <gtest/gtest.h>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "tests/kit/gr_test_util.h"
 
 namespace kit {

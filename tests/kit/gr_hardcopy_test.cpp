@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "tests/kit/gr_test_util.h"
 
 namespace kit {

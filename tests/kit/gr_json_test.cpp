@@ -1,8 +1,8 @@
 // The JSON dump of a display list, as the headless log writes each page.
 #include <gtest/gtest.h>
 
-#include "kit/display_list_json.h"
-#include "kit/graphics.h"
+#include "kit/draw/display_list_json.h"
+#include "kit/draw/graphics.h"
 
 namespace kit {
 namespace {

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/metafile/emf_writer.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/emf_writer.h"
+#include "kit/emf_file.h"
 #include "tests/support/svg_page.h"
 #include "tests/support/test_support.h"
 
@@ -58,15 +59,8 @@ using vask_test::RunProgram;
 
 class GrMetafile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("gr_metafile_" + std::to_string(getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  vask_test::ScratchDir scratch_{"gr_metafile"};
+  fs::path dir = scratch_.path();
 };
 
 TEST_F(GrMetafile, RecordsWalkFromHeaderToEnd) {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/qt/paint_display_list.h"
 #include "kit/qt/printer.h"
 #include "tests/support/test_support.h"
@@ -254,11 +254,10 @@ TEST(GrScreenshot, WindowShowsThePageAtEverySize) {
 // ---- The default printer ---------------------------------------------------
 
 std::string PdfText(const fs::path& pdf) {
-  fs::path txt = fs::temp_directory_path() / ("gr_print_" + std::to_string(getpid()) + ".txt");
+  const vask_test::ScratchDir dir("gr_print");
+  const fs::path txt = dir / "page.txt";
   if (vask_test::RunProgram({"pdftotext", pdf.string(), txt.string()}) != 0) return {};
-  std::string text = vask_test::ReadFile(txt);
-  fs::remove(txt);
-  return text;
+  return vask_test::ReadFile(txt);
 }
 
 TEST(GrPrint, PageReachesTheDefaultPrinter) {

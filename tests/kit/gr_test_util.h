@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 namespace kit::test {
 

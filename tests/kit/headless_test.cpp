@@ -1,10 +1,11 @@
 // The headless backend: script steps in, events and the JSON-lines log out.
 #include <gtest/gtest.h>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/headless/script.h"
 #include "kit/kit.h"
 #include "kit_test_util.h"
+#include "tests/support/headless_log.h"
 
 namespace kit {
 namespace {
@@ -12,6 +13,12 @@ namespace {
 using namespace testing;
 using headless::ParseStep;
 using headless::Step;
+using vask_test::Json;
+using vask_test::PageShows;
+using vask_test::PagesOf;
+using vask_test::ParseJson;
+using vask_test::ReadLog;
+using vask_test::ReadLogLines;
 
 TEST(ScriptTest, Steps) {
   struct Case {
@@ -66,16 +73,21 @@ class HeadlessKitTest : public ::testing::Test {
     options_ = HeadlessOptions(dir_, script);
     return CreateKit(resources_, options_);
   }
-  std::vector<std::string> Log() { return ReadLines(options_.log); }
-  /// The log without the "step" and "event" lines.
+  /// The log's lines as written (these tests check its text).
+  std::vector<std::string> Log() { return ReadLogLines(options_.log); }
+  /// The log's events.
+  std::vector<Json> Events() { return ReadLog(options_.log); }
+  /// The log's lines without the "step" and "event" lines.
   std::vector<std::string> Shown() {
     std::vector<std::string> out;
-    for (const std::string& l : Log())
-      if (l.rfind("{\"ev\":\"step\"", 0) != 0 && l.rfind("{\"ev\":\"event\"", 0) != 0) out.push_back(l);
+    for (const std::string& l : Log()) {
+      const std::string ev = ParseJson(l)["ev"].Str();
+      if (ev != "step" && ev != "event") out.push_back(l);
+    }
     return out;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   Resources resources_ = SampleResources();
   KitOptions options_;
 };
@@ -284,8 +296,8 @@ TEST_F(HeadlessKitTest, FolderDialogCreatesAndChangesWorkingDirectory) {
 }
 
 TEST_F(HeadlessKitTest, FolderDialogHandsBackDriveForm) {
-  auto kit = Start("answer ok \"" + dir_.path() + "/drives/C/Proj/\"\n");
-  std::filesystem::create_directories(dir_.path() + "/drives/C/Proj");
+  auto kit = Start("answer ok \"" + (dir_ / "drives/C/Proj/").string() + "\"\n");
+  std::filesystem::create_directories(dir_ / "drives/C/Proj");
   std::string dir;
   kit->WSelectDir(76, dir, "t");
   EXPECT_EQ(dir, "C:\\Proj");
@@ -337,8 +349,9 @@ TEST_F(HeadlessKitTest, ViewerAndChildWindows) {
   kit->WindowCloseChild(handle);
   const std::vector<std::string> shown = Shown();
   EXPECT_EQ(shown[0], R"({"ev":"child-open","window":1,"title":""})");
-  EXPECT_NE(shown[1].find(R"("file":"C:\\proj\\master.wqx")"), std::string::npos);
-  EXPECT_NE(shown[1].find(R"("ok":true)"), std::string::npos);
+  const Json viewer = ParseJson(shown[1]);
+  EXPECT_EQ(viewer["file"].Str(), "C:\\proj\\master.wqx");
+  EXPECT_TRUE(viewer["ok"].Bool());
   EXPECT_EQ(shown.back(), R"({"ev":"child-close","window":1})");
 }
 
@@ -349,10 +362,10 @@ TEST_F(HeadlessKitTest, ScreenPageLoggedAtTheNextWait) {
   kit->wmessage();
   kit->wmessage();  // nothing drawn since: no second page
   int pages = 0;
-  for (const std::string& l : Log())
-    if (l.rfind(R"({"ev":"page","device":"screen","file":"","list":[)", 0) == 0) {
+  for (const Json& page : PagesOf(Events(), "screen"))
+    if (page["file"].IsString() && page["file"].Str().empty() && page.Has("list")) {
       ++pages;
-      EXPECT_NE(l.find("Hello"), std::string::npos);
+      EXPECT_TRUE(PageShows(page, "Hello"));
     }
   EXPECT_EQ(pages, 1);
 }
@@ -373,8 +386,9 @@ TEST_F(HeadlessKitTest, PrinterStepsDecideWhetherAPageIsPrinted) {
   }
   EXPECT_EQ(gr.error_text(), "");
   int refused = 0;
-  for (const std::string& l : Log())
-    refused += l.rfind(R"({"ev":"page","device":"printer","file":"","ok":false,)", 0) == 0;
+  for (const Json& page : PagesOf(Events(), "printer"))
+    refused += page["file"].IsString() && page["file"].Str().empty() && page["ok"].IsBool() &&
+               !page["ok"].Bool();
   EXPECT_EQ(refused, 1);
 }
 

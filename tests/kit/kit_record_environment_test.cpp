@@ -10,21 +10,21 @@
 #include "common/record_file.h"
 #include "kit/kit.h"
 #include "kit_test_util.h"
+#include "tests/support/headless_log.h"
 
 namespace kit {
 namespace {
 
 using kit::testing::HeadlessOptions;
 using kit::testing::ReadFile;
-using kit::testing::ReadLines;
 using kit::testing::SampleResources;
-using kit::testing::TempDir;
+using kit::testing::ScratchDir;
 
 const common::RecordFormat kA = common::RecordFormat::Parse("(A)");
 
 TEST(KitRecordEnvironment, TablesOfTwoKitsStayWithTheirOwnKit) {
   const Resources resources = SampleResources();
-  TempDir one_dir, two_dir;
+  ScratchDir one_dir, two_dir;
   std::filesystem::create_directories(one_dir / "drives/C");
   std::filesystem::create_directories(two_dir / "drives/C");
   const KitOptions one_options = HeadlessOptions(one_dir, "");
@@ -52,13 +52,13 @@ TEST(KitRecordEnvironment, TablesOfTwoKitsStayWithTheirOwnKit) {
     status = exit.status;
   }
   EXPECT_EQ(status, 1);
-  const auto has_fatal = [](const std::vector<std::string>& log) {
-    for (const std::string& line : log)
-      if (line.find("\"File Error\"") != std::string::npos) return true;
+  const auto has_fatal = [](const std::vector<vask_test::Json>& log) {
+    for (const vask_test::Json& message : vask_test::EventsOf(log, "message"))
+      if (message["title"].Str() == "File Error") return true;
     return false;
   };
-  EXPECT_TRUE(has_fatal(ReadLines(one_options.log)));
-  EXPECT_FALSE(has_fatal(ReadLines(two_dir / "log.jsonl")));
+  EXPECT_TRUE(has_fatal(vask_test::ReadLog(one_options.log)));
+  EXPECT_FALSE(has_fatal(vask_test::ReadLog(two_dir / "log.jsonl")));
 }
 
 }  // namespace

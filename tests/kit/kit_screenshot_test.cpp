@@ -11,6 +11,7 @@
 #include <set>
 
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 #include "kit/qt/qt_widgets.h"
 #include "kit_test_util.h"
 
@@ -22,11 +23,11 @@ using namespace testing;
 TEST(KitScreenshot, DialogFromResources) {
   const char* out = std::getenv("VASK_SCREENSHOT");
   if (!out || !*out) GTEST_SKIP() << "VASK_SCREENSHOT not set";
-  TempDir dir;
+  ScratchDir dir;
   KitOptions options = HeadlessOptions(dir, "");
   options.backend = "qt";
   Resources resources = SampleResources();
-  auto kit = CreateKit(resources, options);
+  auto kit = CreateWindowedKit(resources, options);
   kit->winitialise(" ");
   kit->WindowOpen({kWindowHidden, -1, -1, 0, 0, 0, ""});
   kit->WDialogLoad(101);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 #include "kit_test_util.h"
 
 namespace kit {
@@ -13,20 +14,20 @@ namespace {
 
 using kit::testing::HeadlessOptions;
 using kit::testing::SampleResources;
-using kit::testing::TempDir;
+using kit::testing::ScratchDir;
 
 TEST(KitSettings, UnknownBackendIsNamedAndEndsBeforeAnyWindow) {
   // Near misses of the two names count as unknown too: none of them may
   // quietly become the Qt backend.
   for (const char* value : {"bogus", "Headless", "QT", " qt", "headless "}) {
     SCOPED_TRACE(value);
-    TempDir dir;
+    ScratchDir dir;
     KitOptions options = HeadlessOptions(dir, "push 101 1\n");
     options.backend = value;
     ::testing::internal::CaptureStderr();
     int status = -1;
     try {
-      CreateKit(SampleResources(), options);
+      CreateWindowedKit(SampleResources(), options);
     } catch (const KitExit& exit) {
       status = exit.status;
     }

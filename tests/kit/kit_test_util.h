@@ -1,14 +1,10 @@
-// Small helpers of the kit's tests: a temporary folder, file writing and
-// reading, a headless kit over a script, and the log as lines.
+// Small helpers of the kit's tests: a headless kit over a script in a scratch
+// folder, and a dialog of every kind of field.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
@@ -18,29 +14,21 @@
 namespace kit::testing {
 
 using vask_test::ReadFile;
-using vask_test::TempDir;
+using vask_test::ScratchDir;
 using vask_test::WriteFile;
-
-inline std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 /// Options of a headless kit whose files live in `dir`: drives in dir/drives,
 /// working directory dir/work, the script dir/script.txt, the log dir/log.jsonl.
-inline KitOptions HeadlessOptions(const TempDir& dir, const std::string& script) {
+inline KitOptions HeadlessOptions(const ScratchDir& dir, const std::string& script) {
   KitOptions o;
   o.backend = "headless";
-  o.drives = dir / "drives";
-  o.working_dir = dir / "work";
+  o.drives = (dir / "drives").string();
+  o.working_dir = (dir / "work").string();
   std::filesystem::create_directories(o.drives);
   std::filesystem::create_directories(o.working_dir);
-  o.script = dir / "script.txt";
+  o.script = (dir / "script.txt").string();
   WriteFile(o.script, script);
-  o.log = dir / "log.jsonl";
-  o.exit_process = false;
+  o.log = (dir / "log.jsonl").string();
   return o;
 }
 

@@ -12,11 +12,15 @@
 #include "kit/kit.h"
 #include "kit/os.h"
 #include "kit_test_util.h"
+#include "tests/support/headless_log.h"
 
 namespace kit {
 namespace {
 
 using namespace testing;
+using vask_test::Json;
+using vask_test::ReadLog;
+using vask_test::ReadLogLines;
 namespace fs = std::filesystem;
 
 class OsServicesTest : public ::testing::Test {
@@ -41,7 +45,7 @@ class OsServicesTest : public ::testing::Test {
     return names;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   KitOptions options_;
   Resources resources_;
   std::unique_ptr<Kit> kit_;
@@ -168,32 +172,35 @@ TEST_F(OsServicesTest, RealClock) {
   EXPECT_TRUE(mo >= 1 && mo <= 12 && d >= 1 && d <= 31);
 }
 
-// A stand-in program that records its working directory and arguments after
-// a pause, so the test can tell that the kit did not wait for it.
+// A stand-in program that records its working directory and arguments only
+// once the test lets it go (the file "go" in its working directory), so a
+// kit that waited for it would hold the test back until the stand-in gave
+// up, and the record says so.
 void WriteStandIn(const std::string& path) {
   WriteFile(path,
             "#!/bin/sh\n"
-            "sleep 1\n"
+            "i=0\n"
+            "while [ ! -e go ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done\n"
+            "if [ ! -e go ]; then echo 'never let go' > args.tmp; mv args.tmp args.txt; exit 1; fi\n"
             "{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > args.tmp\n"
             "mv args.tmp args.txt\n");
   chmod(path.c_str(), 0755);
 }
 
-bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 100; ++i) {
-    if (fs::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+// Lets the stand-in go and waits for its record (a stand-in that never ran
+// leaves none; the wait ends after two minutes).
+std::string LetGoAndRead(const std::string& working_dir) {
+  WriteFile(working_dir + "/go", "");
+  const std::string record = working_dir + "/args.txt";
+  for (int i = 0; i < 1200 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return ReadFile(record);
 }
 
 TEST_F(OsServicesTest, SpawnStandInWithoutWaiting) {
   WriteStandIn(options_.drives + "/C/Blenk/Vask/DRUV/druv");
-  const auto start = std::chrono::steady_clock::now();
   // The name ends in .exe and differs in case: the host file has neither.
   kit_->IOsCommand("C:\\BLENK\\VASK\\DRUV\\DRUV.exe on3   ");
-  const auto spent = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(spent, std::chrono::milliseconds(800)) << "the kit waited for the program";
   EXPECT_EQ(kit_->LastError().code, 0) << kit_->LastError().text;
 
   // No child of ours is left behind (the program runs as a grandchild).
@@ -201,11 +208,11 @@ TEST_F(OsServicesTest, SpawnStandInWithoutWaiting) {
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
 
-  ASSERT_TRUE(WaitForFile(options_.working_dir + "/args.txt"));
-  EXPECT_EQ(ReadFile(options_.working_dir + "/args.txt"),
-            fs::canonical(options_.working_dir).string() + "\n[on3]\n");
+  // Only now may the stand-in go on: the kit returned while it waited.
+  EXPECT_EQ(LetGoAndRead(options_.working_dir), fs::canonical(options_.working_dir).string() + "\n[on3]\n")
+      << "the kit waited for the program";
 
-  const std::vector<std::string> log = ReadLines(options_.log);
+  const std::vector<std::string> log = ReadLogLines(options_.log);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(),
             "{\"ev\":\"spawn\",\"command\":\"C:\\\\BLENK\\\\VASK\\\\DRUV\\\\DRUV.exe on3\","
@@ -216,8 +223,7 @@ TEST_F(OsServicesTest, SpawnStandInWithoutWaiting) {
 TEST_F(OsServicesTest, SpawnKeepsArgumentsApartWithoutAShell) {
   WriteStandIn(dir_ / "drives/C/bin/tool");
   kit_->IOsCommand("C:\\bin\\tool a;b $HOME `x` |y");
-  ASSERT_TRUE(WaitForFile(options_.working_dir + "/args.txt"));
-  EXPECT_EQ(ReadFile(options_.working_dir + "/args.txt"),
+  EXPECT_EQ(LetGoAndRead(options_.working_dir),
             fs::canonical(options_.working_dir).string() + "\n[a;b]\n[$HOME]\n[`x`]\n[|y]\n");
 }
 
@@ -225,10 +231,12 @@ TEST_F(OsServicesTest, SpawnFailureIsRecorded) {
   kit_->IOsCommand("C:\\TORVEN\\K5M\\WRITE.EXE C:\\proj\\x.TAB");
   EXPECT_EQ(kit_->LastError().op, "IOsCommand");
   EXPECT_EQ(kit_->LastError().text, "the program does not exist");
-  const std::vector<std::string> log = ReadLines(options_.log);
+  const std::vector<Json> log = ReadLog(options_.log);
   ASSERT_GE(log.size(), 2u);
-  EXPECT_NE(log[log.size() - 2].find("\"ok\":false"), std::string::npos);
-  EXPECT_NE(log.back().find("\"ev\":\"error\",\"op\":\"IOsCommand\""), std::string::npos);
+  const Json& spawn = log[log.size() - 2];
+  EXPECT_TRUE(spawn["ok"].IsBool() && !spawn["ok"].Bool());
+  EXPECT_EQ(log.back()["ev"].Str(), "error");
+  EXPECT_EQ(log.back()["op"].Str(), "IOsCommand");
 }
 
 TEST(SplitCommandLineTest, BlanksSeparate) {

@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kit_test_util.h"
 
 namespace kit {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 using testing::WriteFile;
 
 class PathMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drives_ = dir_ / "drives";
-    cwd_ = dir_ / "work";
+    drives_ = (dir_ / "drives").string();
+    cwd_ = (dir_ / "work").string();
     std::filesystem::create_directories(cwd_);
     // What exists on the host, in the letter case the installation used.
     WriteFile(drives_ + "/C/Blenk/Vask/CurDir.ini", "x");
@@ -25,7 +27,7 @@ class PathMapTest : public ::testing::Test {
   }
   std::string Map(const std::string& p) { return MapWindowsPath(p, drives_, cwd_); }
 
-  TempDir dir_;
+  ScratchDir dir_;
   std::string drives_, cwd_;
 };
 
@@ -54,7 +56,7 @@ TEST_F(PathMapTest, RelativeAndHostPaths) {
   EXPECT_EQ(Map("sub\\file.TXT"), cwd_ + "/Sub/File.txt");
   EXPECT_EQ(Map("debug.txt"), cwd_ + "/debug.txt");
   EXPECT_EQ(Map("/etc/hosts"), "/etc/hosts");
-  EXPECT_EQ(Map("/tmp/Some Thing  "), "/tmp/Some Thing");
+  EXPECT_EQ(Map(cwd_ + "/Some Thing  "), cwd_ + "/Some Thing");
 }
 
 TEST_F(PathMapTest, DriveFormOfHostPaths) {
@@ -90,6 +92,63 @@ TEST(NameOrderTest, IgnoresCase) {
   EXPECT_TRUE(NameLess("ab", "abc"));
   // Letters compare in lower case, so "_" sorts before every letter.
   EXPECT_TRUE(NameLess("A_", "Aa"));
+}
+
+TEST(WindowsPathTest, HasExtension) {
+  EXPECT_TRUE(HasExtension("C:\\BLENK\\R1.TAB"));
+  EXPECT_TRUE(HasExtension("/host/dir/x.wmf"));
+  EXPECT_TRUE(HasExtension("name."));
+  EXPECT_FALSE(HasExtension("C:\\BLENK.D\\RESULT"));
+  EXPECT_FALSE(HasExtension("/host/dir.d/x"));
+  EXPECT_FALSE(HasExtension(""));
+}
+
+TEST(WindowsPathTest, JoinPath) {
+  EXPECT_EQ(JoinPath("C:\\BLENK", "X.TXT"), "C:\\BLENK\\X.TXT");
+  EXPECT_EQ(JoinPath("C:\\", "X.TXT"), "C:\\X.TXT");
+  EXPECT_EQ(JoinPath("/host/dir/", "x"), "/host/dir/x");
+  EXPECT_EQ(JoinPath("C:\\BLENK   ", "X"), "C:\\BLENK\\X");
+  EXPECT_EQ(JoinPath("", "X"), "X");
+}
+
+TEST(WindowsPathTest, SplitLast) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"C:\\BLENK\\*.SCN", "C:\\BLENK\\", "*.SCN"},
+      {"C:\\X.TXT", "C:\\", "X.TXT"},
+      {"C:X.TXT", "C:\\", "X.TXT"},
+      {"sub/x.txt", "sub/", "x.txt"},
+      {"X.TXT", "", "X.TXT"},
+      {"C:\\BLENK\\", "C:\\BLENK\\", ""},
+  };
+  for (const Case& c : cases) {
+    std::string folder, name;
+    SplitLast(c.path, folder, name);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
+TEST(FilterTextTest, Patterns) {
+  using Patterns = std::vector<std::string>;
+  EXPECT_EQ(FilterPatterns("Summary Tables |*.TAB|"), Patterns{"*.TAB"});
+  EXPECT_EQ(FilterPatterns("Windows Metafile |*.WMF|"), Patterns{"*.WMF"});
+  EXPECT_EQ(FilterPatterns("Tables |*.TAB; *.TXT |All |*.*|"), (Patterns{"*.TAB", "*.TXT", "*.*"}));
+  EXPECT_EQ(FilterPatterns("Tables |*.TAB"), Patterns{"*.TAB"});
+  EXPECT_EQ(FilterPatterns("Nothing ||"), Patterns{});
+  EXPECT_EQ(FilterPatterns(""), Patterns{});
+}
+
+TEST(FilterTextTest, ExtensionOfTheFirstPattern) {
+  EXPECT_EQ(FilterExtension("Windows Metafile |*.WMF|"), ".WMF");
+  EXPECT_EQ(FilterExtension("Tables |*.TAB;*.TXT|"), ".TAB");
+  EXPECT_EQ(FilterExtension("All |*.*|"), "");
+  EXPECT_EQ(FilterExtension("Runs |R?.*|"), "");
+  EXPECT_EQ(FilterExtension("Any |*|"), "");
+  EXPECT_EQ(FilterExtension("No patterns"), "");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "tests/kit/gr_test_util.h"
 
 namespace kit {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/graphics_state.h"
-#include "kit/graphics_text.h"
-#include "kit/pg_scale.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_state.h"
+#include "kit/draw/graphics_text.h"
+#include "kit/draw/pg_scale.h"
 #include "tests/kit/gr_test_util.h"
 
 namespace kit {

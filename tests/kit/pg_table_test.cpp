@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/graphics_state.h"
-#include "kit/graphics_text.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_state.h"
+#include "kit/draw/graphics_text.h"
 #include "tests/kit/gr_test_util.h"
 
 namespace kit {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/kit.h"
+#include "kit/qt/qt_kit.h"
 #include "kit/qt/qt_widgets.h"
 #include "kit_test_util.h"
 
@@ -35,7 +36,7 @@ class QtKitTest : public ::testing::Test {
     options_ = HeadlessOptions(dir_, "");
     options_.backend = "qt";
     options_.script.clear();
-    kit_ = CreateKit(resources_, options_);
+    kit_ = CreateWindowedKit(resources_, options_);
     kit_->WDialogLoad(101);
     dialog_ = qt::DialogWidgetOf(*kit_, 101);
   }
@@ -56,7 +57,7 @@ class QtKitTest : public ::testing::Test {
     return viewer;
   }
 
-  TempDir dir_;
+  ScratchDir dir_;
   Resources resources_ = SampleResources();
   KitOptions options_;
   std::unique_ptr<Kit> kit_;
@@ -393,13 +394,11 @@ TEST_F(QtKitTest, MessageBoxIsModalAndReportsOk) {
   EXPECT_EQ(kit_->winfodialog(kExitButtonCommon), kCommonOk);
 }
 
-TEST(QtHelpersTest, NameFiltersAndPictures) {
+TEST(QtHelpersTest, FilterPatternsAndPictures) {
   qt::EnsureApplication();
-  EXPECT_EQ(qt::NameFilters("Summary Tables |*.TAB|"),
-            QStringList{"Summary Tables (*.TAB *.tab)"});
-  EXPECT_EQ(qt::NameFilters("Windows Metafile |*.WMF|"),
-            QStringList{"Windows Metafile (*.WMF *.wmf)"});
-  EXPECT_EQ(qt::NameFilters(""), QStringList{"All files (*)"});
+  EXPECT_EQ(qt::FilterPatterns("Summary Tables |*.TAB|"), (QStringList{"*.TAB", "*.tab"}));
+  EXPECT_EQ(qt::FilterPatterns("Windows Metafile |*.WMF|"), (QStringList{"*.WMF", "*.wmf"}));
+  EXPECT_EQ(qt::FilterPatterns(""), QStringList{"*"});
   PictureResource pic;
   pic.width = 16;
   pic.height = 8;

@@ -11,13 +11,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "kit/kit_log.h"
 #include "tests/common/scratch_mount.h"
 #include "tests/pellix/loader_result_set.h"
+#include "tests/support/headless_log.h"
 #include "tests/support/test_support.h"
 
 namespace pellix {
@@ -26,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::ResultSet;
+using vask_test::EventsOf;
+using vask_test::Json;
+using vask_test::MessageTexts;
+using vask_test::PageShows;
+using vask_test::PagesOf;
 
 /// An installation on drive C whose project directory holds the results of
 /// scenario R2 only, while MASTER.WQX selects R1 to R4; and runs of the real
@@ -54,7 +58,7 @@ class Installation {
 
   struct Run {
     int status = -1;
-    std::vector<std::string> log;  // the kit's log, a JSON object a line
+    std::vector<Json> log;  // the kit's log
   };
 
   /// Runs k5m headless on `script` (steps, one a line).
@@ -70,8 +74,7 @@ class Installation {
     run.timeout_seconds = 60;
     Run result;
     result.status = vask_test::RunProgram(run);
-    std::istringstream lines(vask_test::ReadFile(log_path));
-    for (std::string line; std::getline(lines, line);) result.log.push_back(line);
+    result.log = vask_test::ReadLog(log_path);
     return result;
   }
 
@@ -86,35 +89,18 @@ class Installation {
   }
 
  private:
-  vask_test::TempDir scratch_{"k5m_failure_messages"};
-  fs::path drives_ = fs::path(scratch_.path()) / "drives";
-  fs::path work_ = fs::path(scratch_.path()) / "work";
+  vask_test::ScratchDir scratch_{"k5m_failure_messages"};
+  fs::path drives_ = scratch_ / "drives";
+  fs::path work_ = scratch_ / "work";
   fs::path project_;
   std::string project_win_;
 };
 
-/// The log lines of one kind of event ("message", ...).
-std::vector<std::string> Events(const std::vector<std::string>& log, const std::string& ev) {
-  std::vector<std::string> out;
-  for (const std::string& line : log)
-    if (line.starts_with("{\"ev\":\"" + ev + "\"")) out.push_back(line);
-  return out;
-}
-
-/// The display lists (JSON) of the pages logged for `device`, in order.
-std::vector<std::string> Pages(const std::vector<std::string>& log, const std::string& device) {
-  std::vector<std::string> lists;
-  for (const std::string& line : Events(log, "page")) {
-    if (!line.starts_with("{\"ev\":\"page\",\"device\":\"" + device + "\"")) continue;
-    const size_t at = line.find("\"list\":");
-    lists.push_back(line.substr(at + 7, line.size() - at - 8));
-  }
+/// The display lists of the pages logged for `device`, in order.
+std::vector<Json> Pages(const std::vector<Json>& log, const std::string& device) {
+  std::vector<Json> lists;
+  for (const Json& page : PagesOf(log, device)) lists.push_back(page["list"]);
   return lists;
-}
-
-/// The start of the log line of a message box.
-std::string MessageLine(const std::string& title, const std::string& text) {
-  return "{\"ev\":\"message\",\"title\":\"" + title + "\",\"text\":" + kit::JsonString(text) + ",";
 }
 
 /// What the window must show after the run.
@@ -229,15 +215,17 @@ TEST(FailureMessages, EachFailureIsNamedAndChangesNothing) {
     const std::map<std::string, std::string> before = inst.Files();
     const Installation::Run run = inst.K5m(c.script);
     EXPECT_EQ(run.status, c.status);
-    const std::vector<std::string> messages = Events(run.log, "message");
+    const std::vector<Json> messages = EventsOf(run.log, "message");
     EXPECT_EQ(messages.size(), 1u);
-    for (const std::string& message : messages)
-      EXPECT_TRUE(message.starts_with(MessageLine(c.title, c.text))) << message;
+    for (const Json& message : messages) {
+      EXPECT_EQ(message["title"].Str(), c.title);
+      EXPECT_EQ(message["text"].Str(), c.text);
+    }
     EXPECT_EQ(inst.Files(), before);
-    for (const std::string& spawn : Events(run.log, "spawn"))
-      EXPECT_EQ(spawn.find("\"ok\":true"), std::string::npos) << "a program was started: " << spawn;
+    for (const Json& spawn : EventsOf(run.log, "spawn"))
+      EXPECT_FALSE(spawn["ok"].Bool()) << "a program was started: " << spawn["command"].Str();
 
-    const std::vector<std::string> screens = Pages(run.log, "screen");
+    const std::vector<Json> screens = Pages(run.log, "screen");
     switch (c.window) {
       case Window::kNothing:
         EXPECT_TRUE(screens.empty());
@@ -246,8 +234,8 @@ TEST(FailureMessages, EachFailureIsNamedAndChangesNothing) {
         EXPECT_EQ(screens.size(), 1u);
         break;
       case Window::kJobPage: {
-        std::vector<std::string> jobs = Pages(run.log, "printer");
-        const std::vector<std::string> metafiles = Pages(run.log, "metafile");
+        std::vector<Json> jobs = Pages(run.log, "printer");
+        const std::vector<Json> metafiles = Pages(run.log, "metafile");
         jobs.insert(jobs.end(), metafiles.begin(), metafiles.end());
         EXPECT_EQ(jobs.size(), 1u);
         EXPECT_FALSE(screens.empty());
@@ -280,8 +268,8 @@ TEST(GrapherScreen, AViewShowsNothingOfTheViewBefore) {
     SCOPED_TRACE(c.name);
     const Installation::Run run = inst.K5m(std::string(c.steps) + "menu 40024\nmenu 40002\n");
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> screens = Pages(run.log, "screen");
-    const std::vector<std::string> printed = Pages(run.log, "printer");
+    const std::vector<Json> screens = Pages(run.log, "screen");
+    const std::vector<Json> printed = Pages(run.log, "printer");
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_FALSE(screens.empty());
     if (!printed.empty() && !screens.empty()) {
@@ -314,18 +302,15 @@ TEST(GrapherNames, EveryProjectDirectoryTheShellAcceptsLoads) {
     const Installation::Run run =
         inst.K5m("menu 40001\nanswer ok \"" + inst.project_win() + "\\GRAPH\"\nmenu 40002\n");
     EXPECT_EQ(run.status, 0);
-    const std::vector<std::string> messages = Events(run.log, "message");
+    const std::vector<std::string> messages = MessageTexts(run.log);
     EXPECT_TRUE(messages.empty()) << messages.front();
-    const std::vector<std::string> screens = Pages(run.log, "screen");
+    const std::vector<Json> screens = PagesOf(run.log, "screen");
     EXPECT_EQ(screens.size(), 1u);
-    for (const std::string& screen : screens) EXPECT_NE(screen.find("Scenario R2"), std::string::npos);
+    for (const Json& screen : screens) EXPECT_TRUE(PageShows(screen, "Scenario R2"));
     // The save dialog opened in the project directory, its name whole.
-    const std::vector<std::string> dialogs = Events(run.log, "dialog");
+    const std::vector<Json> dialogs = EventsOf(run.log, "dialog");
     EXPECT_EQ(dialogs.size(), 1u);
-    for (const std::string& dialog : dialogs)
-      EXPECT_NE(dialog.find("\"name\":" + kit::JsonString(inst.project_win() + "\\") + ","),
-                std::string::npos)
-          << dialog;
+    for (const Json& dialog : dialogs) EXPECT_EQ(dialog["name"].Str(), inst.project_win() + "\\");
     EXPECT_TRUE(fs::exists(inst.project() / "GRAPH.WMF"));
     EXPECT_TRUE(fs::exists(inst.project() / "CR1M.TAB"));
   }

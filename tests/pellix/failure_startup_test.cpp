@@ -3,24 +3,22 @@
 // (status 1) or ends it quietly, and never waits or crashes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/pellix.h"
 #include "PELLIX/resources.h"
 #include "kit/kit.h"
+#include "tests/support/headless_log.h"
 #include "tests/support/test_support.h"
 
 namespace pellix {
 namespace {
-
 
 namespace fs = std::filesystem;
 
@@ -29,22 +27,14 @@ namespace fs = std::filesystem;
 class Installation {
  public:
   Installation() {
-    std::string tmpl = (fs::temp_directory_path() / "k5m_failure_XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
     Write("LUM/noxt.ini", "C:\r\nC:\r\n");
     Write("BLENK/VASK/CURDIR.INI", "C:\\PROJ\r\nK5M failure test\r\n");
     Write("PROJ/MASTER.WQX", "1\r\n2\r\n3\r\n4\r\n5\r\nSCENARIO       : 1010\r\n");
     Write("PROJ/R1one.scn", "");
   }
-  ~Installation() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   fs::path Host(const std::string& rel) const { return root_ / "C" / rel; }
   void Write(const std::string& rel, const std::string& content) const {
-    fs::create_directories(Host(rel).parent_path());
-    std::ofstream(Host(rel), std::ios::binary) << content;
+    vask_test::WriteFile(Host(rel), content);
   }
   void Remove(const std::string& rel) const { fs::remove(Host(rel)); }
 
@@ -53,14 +43,13 @@ class Installation {
   std::string StartUp() {
     const fs::path script = root_ / "script.txt";
     log_ = root_ / "log.jsonl";
-    std::ofstream(script) << "";
+    vask_test::WriteFile(script, "");
     kit::KitOptions options;
     options.backend = "headless";
     options.script = script.string();
     options.log = log_.string();
     options.drives = root_.string();
     options.working_dir = root_.string();
-    options.exit_process = false;
     const kit::Resources resources = PellixResources();
     std::unique_ptr<kit::Kit> kit = kit::CreateKit(resources, options);
     common::UnitTable units(kit->RecordEnvironment());
@@ -75,10 +64,11 @@ class Installation {
     }
   }
 
-  std::string Log() const { return vask_test::ReadFile(log_); }
+  std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(log_); }
 
  private:
-  fs::path root_;
+  vask_test::ScratchDir scratch_{"k5m_failure"};
+  fs::path root_ = scratch_.path();
   fs::path log_;
 };
 
@@ -92,7 +82,7 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
       {"NOXT.INI missing", [](Installation& i) { i.Remove("LUM/noxt.ini"); }, "NOXT.INI"},
       {"NOXT.INI with one record", [](Installation& i) { i.Write("LUM/noxt.ini", "C:\r\n"); }, "NOXT.INI"},
       {"NOXT.INI holding garbage", [](Installation& i) { i.Write("LUM/noxt.ini", "\x7f\x01 garbage\r\nC:\r\n"); },
-       "Invalid value in a record on unit 20\\nFile: C:\\\\LUM\\\\NOXT.INI"},
+       "Invalid value in a record on unit 20\nFile: C:\\LUM\\NOXT.INI"},
       {"CURDIR.INI missing", [](Installation& i) { i.Remove("BLENK/VASK/CURDIR.INI"); }, "CURDIR.INI"},
       {"CURDIR.INI empty", [](Installation& i) { i.Write("BLENK/VASK/CURDIR.INI", ""); }, "CURDIR.INI"},
       {"CURDIR.INI without the version record",
@@ -108,9 +98,13 @@ TEST(FailureGrapherStartUp, BrokenFilesEndTheProgramWithTheFatalMessage) {
     Installation inst;
     c.prepare(inst);
     EXPECT_EQ(inst.StartUp(), "exit 1");
-    const std::string log = inst.Log();
-    EXPECT_NE(log.find("\"title\":\"File Error\""), std::string::npos) << log;
-    EXPECT_NE(log.find(c.file_named), std::string::npos) << log;
+    std::vector<std::string> fatal;  // the texts of the fatal message boxes
+    for (const vask_test::Json& message : vask_test::EventsOf(inst.Log(), "message"))
+      if (message["title"].Str() == "File Error") fatal.push_back(message["text"].Str());
+    ASSERT_FALSE(fatal.empty());
+    EXPECT_TRUE(std::ranges::any_of(fatal, [&](const std::string& text) {
+      return text.find(c.file_named) != std::string::npos;
+    })) << fatal.front();
   }
 }
 
@@ -131,7 +125,7 @@ TEST(FailureGrapherStartUp, UnsetEndsQuietly) {
     Installation inst;
     c.prepare(inst);
     EXPECT_EQ(inst.StartUp(), "quiet");
-    EXPECT_EQ(inst.Log().find("\"ev\":\"message\""), std::string::npos);
+    EXPECT_TRUE(vask_test::EventsOf(inst.Log(), "message").empty());
   }
 }
 

@@ -1,5 +1,5 @@
 // Small model result sets written by the loader tests: a drives folder in a
-// temporary directory with a project directory C:\PROJ holding a scenario
+// scratch folder with a project directory C:\PROJ holding a scenario
 // file, its annual files, CNC-80.ANN and a daily series file.
 #pragma once
 
@@ -26,31 +26,24 @@ namespace pellix::testing {
 
 namespace fs = std::filesystem;
 
-/// A temporary drives folder; C:\PROJ is the project directory. A state
-/// from NewState(drives) maps the program's paths onto it.
+/// A drives folder in a scratch folder; C:\PROJ is the project directory. A
+/// state from NewState(drives) maps the program's paths onto it.
 class TempDrives {
  public:
-  TempDrives() {
-    std::string tmpl = (fs::temp_directory_path() / "k5m_loader_XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
-    fs::create_directories(root_ / "C" / "PROJ");
-  }
-  ~TempDrives() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  TempDrives() { fs::create_directories(root_ / "C" / "PROJ"); }
 
   const fs::path& root() const { return root_; }
   fs::path Host(const std::string& rel) const { return root_ / "C" / "PROJ" / rel; }
 
   void Write(const std::string& rel, const std::string& content) const {
-    std::ofstream(Host(rel), std::ios::binary) << content;
+    vask_test::WriteFile(Host(rel), content);
   }
   std::string Read(const std::string& rel) const { return vask_test::ReadFile(Host(rel)); }
   bool Exists(const std::string& rel) const { return fs::exists(Host(rel)); }
 
  private:
-  fs::path root_;
+  vask_test::ScratchDir scratch_{"k5m_loader"};
+  fs::path root_ = scratch_.path();
 };
 
 /// Text helpers for fixed-column records.

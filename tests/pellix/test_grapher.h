@@ -15,18 +15,23 @@
 #include "common/record_file.h"
 #include "kit/kit.h"
 #include "kit/paths.h"
+#include "tests/support/test_support.h"
 
 namespace pellix::testing {
 
 /// A grapher state on a headless kit without script or log (its Exit throws
 /// kit::KitExit). The unit table maps program paths onto `drives` (also the
-/// working directory; the temporary folder when empty). At a fatal condition
-/// it calls `fatal`, or else prints the message and ends the process with
-/// status 1 as the program does. Used like a pointer to the state.
+/// working directory; a scratch folder of its own when empty). At a fatal
+/// condition it calls `fatal`, or else prints the message and ends the
+/// process with status 1 as the program does. Used like a pointer to the
+/// state.
 class TestGrapher {
  public:
   explicit TestGrapher(std::string drives = {}, common::FatalHandler fatal = {}) {
-    if (drives.empty()) drives = std::filesystem::temp_directory_path().string();
+    if (drives.empty()) {
+      own_drives_.emplace("k5m_grapher");
+      drives = own_drives_->path().string();
+    }
     kit::KitOptions options;
     options.drives = drives;
     options.working_dir = drives;
@@ -57,14 +62,14 @@ class TestGrapher {
   void Make(kit::KitOptions options, std::optional<common::UnitEnvironment> environment) {
     static const kit::Resources resources = PellixResources();
     options.backend = "headless";
-    options.exit_process = false;
     kit_ = kit::CreateKit(resources, options);
     units_ = std::make_unique<common::UnitTable>(environment ? std::move(*environment) : kit_->RecordEnvironment());
     state_ = std::make_unique<GrapherState>(*kit_, *units_);
   }
 
-
-  // Declared in the order they are made: the state goes first, the kit last.
+  // Declared in the order they are made: the state goes first, the kit next,
+  // the folder last.
+  std::optional<vask_test::ScratchDir> own_drives_;
   std::unique_ptr<kit::Kit> kit_;
   std::unique_ptr<common::UnitTable> units_;
   std::unique_ptr<GrapherState> state_;

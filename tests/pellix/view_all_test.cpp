@@ -27,11 +27,11 @@
 #include "common/blank_padded.h"
 #include "common/record_file.h"
 #include "common/record_format.h"
-#include "kit/display_list.h"
-#include "kit/graphics.h"
-#include "kit/graphics_text.h"
+#include "kit/draw/display_list.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_text.h"
 #include "kit/kit.h"
-#include "kit/metafile/emf_writer.h"
+#include "kit/emf_file.h"
 #include "kit/paths.h"
 #include "kit/resources.h"
 #include "loader_result_set.h"
@@ -78,7 +78,7 @@ class AllViews : public ::testing::Test {
     o.drives = proj.parent_path().parent_path().string();
     o.working_dir = proj.string();
     o.script = (proj / "script.txt").string();
-    std::ofstream(o.script) << Script();
+    vask_test::WriteFile(o.script, Script());
     grapher_ = std::make_unique<testing::TestGrapher>(o, std::nullopt);
     kit_ = &grapher_->kit();
     st_ = &**grapher_;

@@ -5,7 +5,7 @@
 
 #include "PELLIX/view_daily.h"
 #include "PELLIX/view_season.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "view_fixture.h"
 
 namespace pellix {

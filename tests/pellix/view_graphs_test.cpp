@@ -5,7 +5,7 @@
 
 #include "PELLIX/view_conc_graphs.h"
 #include "PELLIX/view_period_graphs.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "view_fixture.h"
 
 namespace pellix {

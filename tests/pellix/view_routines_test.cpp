@@ -2,21 +2,21 @@
 // its view number and draws its page on the device that idevice names.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
-#include <sstream>
+#include <vector>
 
 #include "PELLIX/grapher_state.h"
 #include "PELLIX/views.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "kit/kit.h"
 #include "kit/resources.h"
-#include "view_fixture.h"
+#include "tests/support/headless_log.h"
 #include "tests/support/test_support.h"
+#include "view_fixture.h"
 
 namespace pellix {
 namespace {
@@ -29,8 +29,6 @@ using vask_test::ReadFile;
 class ViewRoutines : public ::testing::Test {
  protected:
   void Start(const std::string& script = "") {
-    char tmpl[] = "/tmp/view_routines_XXXXXX";
-    dir_ = mkdtemp(tmpl);
     kit::KitOptions o;
     o.backend = "headless";
     o.drives = (dir_ / "drives").string();
@@ -38,7 +36,7 @@ class ViewRoutines : public ::testing::Test {
     fs::create_directories(o.drives);
     fs::create_directories(o.working_dir);
     o.script = (dir_ / "script.txt").string();
-    std::ofstream(o.script) << script;
+    vask_test::WriteFile(o.script, script);
     o.log = (dir_ / "log.jsonl").string();
     // The test's files are named by host paths: the table uses them as they are.
     grapher_ = std::make_unique<testing::TestGrapher>(o, common::UnitEnvironment{});
@@ -57,55 +55,69 @@ class ViewRoutines : public ::testing::Test {
     for (int i = 1; i <= 3; ++i)
       for (int c = 1; c <= 3; ++c) st_->val80(i, 3, c) = static_cast<float>(i + c);
   }
-  void TearDown() override {
-    grapher_.reset();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   bool ScreenHas(std::string_view text) const {
     for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(kit_->gr().screen()))
       if (t.text.find(text) != std::string::npos) return true;
     return false;
   }
-  std::string Log() const { return ReadFile(dir_ / "log.jsonl"); }
+  std::vector<vask_test::Json> Log() const { return vask_test::ReadLog(dir_ / "log.jsonl"); }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"view_routines"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<testing::TestGrapher> grapher_;
   kit::Kit* kit_ = nullptr;
   GrapherState* st_ = nullptr;
 };
 
-struct RoutineCase {
+/// A text of each view's page, by view number, and the averaging period a
+/// period table is drawn with (0 for the views that take none).
+struct PageCase {
   int view;
-  std::function<void(GrapherState&)> draw;
-  const char* text;  // a text of its page
+  int iperiod;
+  const char* text;
 };
 
-const RoutineCase kRoutines[] = {
-    {1, [](GrapherState& s) { cn20_1(s, 1); }, "Annual Average Concentration at Bottom of Soil Core"},
-    {2, [](GrapherState& s) { cn20_2(s, 2); }, "Biennial Average Concentration at 1 Meter"},
-    {3, [](GrapherState& s) { ms20_1(s, 1); }, "Annual Mass Balance at Bottom of Soil Core (g/ha)"},
-    {4, [](GrapherState& s) { ms20_2(s, 3); }, "Triennial Average Mass Balance at 1 Meter (g/ha)"},
-    {5, [](GrapherState& s) { hy20_1(s, 2); }, "Biennial Avverage of Selected Hydrologic Outputs (mm)"},
-    {6, c70, "80th Percentile Average Annual Concentration at 1 Meter Depth"},
-    {7, pgann2, "Annual Average Concentration Leached at 1 Meter"},
-    {8, pgann1, "Annual Average Concentration Leached at Bottom of Soil Core"},
-    {9, pgms2, "Annual Mass Balance at 1 Meter"},
-    {10, pgms1, "Annual Mass Balance at Bottom of Soil Core"},
-    {11, pghyd1, "Annual Hydrology Summary at 1 Meter"},
-    {12, pgann3, "Comparison of 80th Percentile Annual Average Outflow"},
-    {13, pghyd2, "Annual Hydrology Summary at Bottom of Soil Core"},
-    {14, pgprcp, "Precipitation (cm)"},
-    {15, pgrunf, "Day"},
-    {16, pgsedl, "Precipitation (cm)"},
-    {17, pgevnt, "Flux (mg)"},
-    {18, season, "Seasonal VASK Loading to ZEBROL"},
+const PageCase kPages[] = {
+    {1, 1, "Annual Average Concentration at Bottom of Soil Core"},
+    {2, 2, "Biennial Average Concentration at 1 Meter"},
+    {3, 1, "Annual Mass Balance at Bottom of Soil Core (g/ha)"},
+    {4, 3, "Triennial Average Mass Balance at 1 Meter (g/ha)"},
+    {5, 2, "Biennial Avverage of Selected Hydrologic Outputs (mm)"},
+    {6, 0, "80th Percentile Average Annual Concentration at 1 Meter Depth"},
+    {7, 0, "Annual Average Concentration Leached at 1 Meter"},
+    {8, 0, "Annual Average Concentration Leached at Bottom of Soil Core"},
+    {9, 0, "Annual Mass Balance at 1 Meter"},
+    {10, 0, "Annual Mass Balance at Bottom of Soil Core"},
+    {11, 0, "Annual Hydrology Summary at 1 Meter"},
+    {12, 0, "Comparison of 80th Percentile Annual Average Outflow"},
+    {13, 0, "Annual Hydrology Summary at Bottom of Soil Core"},
+    {14, 0, "Precipitation (cm)"},
+    {15, 0, "Day"},
+    {16, 0, "Precipitation (cm)"},
+    {17, 0, "Flux (mg)"},
+    {18, 0, "Seasonal VASK Loading to ZEBROL"},
 };
 
-TEST_F(ViewRoutines, EachSetsItsNumberAndDrawsItsPage) {
+/// Draws the view of `c` through the grapher's view table.
+void DrawPage(GrapherState& st, const PageCase& c) { FindView(c.view)->Draw(st, c.iperiod); }
+
+TEST(ViewTable, CoversOneToEighteenOnceEach) {
+  std::map<int, int> seen;
+  for (const ViewEntry& v : kViewRoutines) {
+    ++seen[v.number];
+    EXPECT_NE(v.period_routine == nullptr, v.routine == nullptr) << "view " << v.number << " needs one routine";
+  }
+  ASSERT_EQ(seen.size(), 18u);
+  for (int n = 1; n <= 18; ++n) EXPECT_EQ(seen[n], 1) << "view " << n;
+  EXPECT_EQ(FindView(0), nullptr);
+  EXPECT_EQ(FindView(19), nullptr);
+}
+
+TEST_F(ViewRoutines, EachSetsItsTableNumberAndDrawsItsPage) {
   Start();
-  for (const RoutineCase& c : kRoutines) {
+  for (const PageCase& c : kPages) {
     st_->intc.iview = 0;
-    c.draw(*st_);
+    DrawPage(*st_, c);
     EXPECT_EQ(st_->intc.iview, c.view);
     if (c.view == 15) continue;  // view 15 draws no axis labels; its scale numbers vary
     EXPECT_TRUE(ScreenHas(c.text)) << "view " << c.view << " lacks " << c.text;
@@ -120,11 +132,11 @@ TEST_F(ViewRoutines, EachSetsItsNumberAndDrawsItsPage) {
 // have none.
 TEST_F(ViewRoutines, VersionLineOnTablesAndHistogramPagesOnly) {
   Start();
-  for (const RoutineCase& c : kRoutines) {
+  for (const PageCase& c : kPages) {
     kit::Graphics& gr = kit_->gr();
     gr.IGrArea(0, 0, 1, 1);
     gr.igrareaclear();  // nothing of the page before survives
-    c.draw(*st_);
+    DrawPage(*st_, c);
     std::vector<kit::TextPrim> lines;
     for (const kit::TextPrim& t : kit::PrimitivesOf<kit::TextPrim>(gr.screen()))
       if (t.text == common::Trimmed(st_->version)) lines.push_back(t);
@@ -165,8 +177,8 @@ TEST_F(ViewRoutines, PrintLeavesTheScreenAlone) {
     EXPECT_EQ(kit_->gr().screen(), before);
     EXPECT_FALSE(kit_->gr().job_open());
   }
-  EXPECT_NE(Log().find("\"device\":\"printer\""), std::string::npos);
-  EXPECT_EQ(Log().find("\"ev\":\"dialog\""), std::string::npos);
+  EXPECT_FALSE(vask_test::PagesOf(Log(), "printer").empty());
+  EXPECT_TRUE(vask_test::EventsOf(Log(), "dialog").empty());
 }
 
 TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
@@ -176,22 +188,23 @@ TEST_F(ViewRoutines, CancelledExportDrawsOnTheScreen) {
   st_->intc.idevice = 1;
   EXPECT_TRUE(ScreenHas("Annual Mass Balance at Bottom of Soil Core"));
   EXPECT_FALSE(kit_->gr().job_open());
-  EXPECT_EQ(Log().find("\"device\":\"metafile\""), std::string::npos);
+  EXPECT_TRUE(vask_test::PagesOf(Log(), "metafile").empty());
   // The dialog started in the project folder with an empty name.
   EXPECT_EQ(common::Trimmed(st_->metafile), dir_.string() + "\\");
 }
 
 TEST_F(ViewRoutines, ConfirmedExportWritesTheNamedMetafile) {
-  char tmpl[] = "/tmp/view_export_XXXXXX";
-  const fs::path out = mkdtemp(tmpl);
+  const vask_test::ScratchDir out("view_export");
   Start("answer ok \"" + (out / "page").string() + "\"\n");
   st_->intc.idevice = 3;
   hy20_1(*st_, 1);
   st_->intc.idevice = 1;
   EXPECT_TRUE(fs::exists(out / "page.WMF"));
   EXPECT_GT(fs::file_size(out / "page.WMF"), 0u);
-  EXPECT_NE(Log().find("\"title\":\"Save a Table\""), std::string::npos);
-  fs::remove_all(out);
+  const std::vector<vask_test::Json> dialogs = vask_test::EventsOf(Log(), "dialog");
+  EXPECT_TRUE(std::ranges::any_of(dialogs, [](const vask_test::Json& dialog) {
+    return dialog["title"].Str() == "Save a Table";
+  }));
 }
 
 }  // namespace

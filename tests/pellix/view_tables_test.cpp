@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "PELLIX/view_tables.h"
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 #include "view_fixture.h"
 
 namespace pellix {

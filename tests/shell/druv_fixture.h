@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,10 +52,7 @@ class TempDrive {
 
   /// Writes `bytes` into <root>/C/BLENK/VASK/<relative>.
   void Write(std::string_view relative, std::string_view bytes) const {
-    const std::filesystem::path path = Vask(relative);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    vask_test::WriteFile(Vask(relative), bytes);
   }
 
  private:

@@ -60,8 +60,8 @@ void PrepareTree(ImportTree& t) {
 }
 
 ImportFiles FilesOf(const InstallTree& tree) {
-  return {HostFile(tree.Host(kCrop + "\\JOV.TXT")), HostFile(tree.Host(kCrop + "\\MASTER.WQX")),
-          HostFile(tree.Host(kCurdir))};
+  return {vask_test::ReadFile(tree.Host(kCrop + "\\JOV.TXT")), vask_test::ReadFile(tree.Host(kCrop + "\\MASTER.WQX")),
+          vask_test::ReadFile(tree.Host(kCurdir))};
 }
 
 void RestoreFiles(InstallTree& tree, const ImportFiles& f) {
@@ -225,7 +225,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> tree;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = fs::relative(it->path(), root).string();
-    tree[name] = it->is_symlink() ? "link" : it->is_directory() ? "folder" : HostFile(it->path());
+    tree[name] = it->is_symlink() ? "link" : it->is_directory() ? "folder" : vask_test::ReadFile(it->path());
   }
   return tree;
 }

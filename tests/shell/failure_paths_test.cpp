@@ -19,10 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::EventsOf;
 using shell_test::InProcessShell;
 using shell_test::InstallTree;
-using shell_test::Json;
+using vask_test::EventsOf;
+using vask_test::Json;
 
 /// Folder names a shell would split, expand or run.
 struct Case {
@@ -58,7 +58,7 @@ std::vector<std::string> ShellTraces(const fs::path& root) {
 
 /// Program and arguments of every start, the program reduced to its file name.
 std::vector<std::vector<std::string>> Starts(const std::vector<Json>& log) {
-  return shell_test::SpawnedArgv(log);
+  return vask_test::SpawnedArgv(log);
 }
 
 class FailurePathsTest : public testing::TestWithParam<Case> {
@@ -183,7 +183,7 @@ TEST(FailurePathsScenarioManager, DeleteRowsActOnTheNamedFolderOnly) {
   EXPECT_TRUE(tree.Exists("C:\\keep.txt"));
   EXPECT_TRUE(tree.Exists("C:\\BLENK\\VASK\\versionnum.dat"));
   EXPECT_EQ(ShellTraces(tree.root().parent_path()), std::vector<std::string>{});
-  EXPECT_EQ(shell_test::SpawnedArgv(shell.Log()), std::vector<std::vector<std::string>>{});
+  EXPECT_EQ(vask_test::SpawnedArgv(shell.Log()), std::vector<std::vector<std::string>>{});
 }
 
 }  // namespace

@@ -24,10 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using shell_test::EventsOf;
 using shell_test::InProcessShell;
 using shell_test::InstallTree;
-using shell_test::Json;
+using vask_test::EventsOf;
+using vask_test::Json;
 
 /// The title and text of every message box the run showed.
 std::vector<std::string> Messages(const std::vector<Json>& log) {
@@ -55,7 +55,7 @@ TEST(FailureShellFiles, CurdirMissingAtARewriteEndsTheProgram) {
   EXPECT_EQ(shell.ExitStatusOf([&] { shell.Push(shell::kOptionsDialog, shell::kOptRestore); }), 1);
   EXPECT_TRUE(FatalNaming(shell.Log(), "CURDIR.INI"));
   EXPECT_TRUE(tree.Exists("C:\\P1\\MASTER.WQX"));
-  EXPECT_TRUE(shell_test::SpawnedArgv(shell.Log()).empty());
+  EXPECT_TRUE(vask_test::SpawnedArgv(shell.Log()).empty());
 }
 
 // The scenario register: a missing or empty count file, or a count beyond

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -197,15 +196,11 @@ class ImportTree {
     const std::filesystem::path path = tree_.Scratch(std::string(name) + ".started");
     for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return vask_test::ReadFile(path);
   }
 
   /// The debug file of the run (in its working directory), or "" when none.
-  std::string DebugFile() const {
-    std::ifstream in(tree_.Scratch("debug.txt"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string DebugFile() const { return vask_test::ReadFile(tree_.Scratch("debug.txt")); }
   bool HasDebugFile() const { return std::filesystem::exists(tree_.Scratch("debug.txt")); }
 
   /// Runs noxt headless on the tree with the steps of `script` and the clock
@@ -265,12 +260,6 @@ inline std::string ImportSteps(int crop = 1, int step = 1) {
   if (crop != 1) s += "set 108 1026 " + std::to_string(crop) + "\n";
   if (step != 1) s += "set 108 1029 " + std::to_string(step) + "\n";
   return s + "push 108 1\n";
-}
-
-/// Reads a host file whole ("" when missing).
-inline std::string HostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace shell_test

@@ -38,7 +38,7 @@ TEST(ImportMasterTest, ThreeCompoundProjectByteForByte) {
   ASSERT_TRUE(MessageTexts(run.log).empty()) << MessageTexts(run.log)[0];
   const std::string written = t.tree().Read(kAlpha + "\\VASK\\Maize\\MASTER.WQX");
   const std::string expected =
-      HostFile(fs::path(VASK_TEST_DATA) / "master_three_compounds.wqx");
+      vask_test::ReadFile(fs::path(VASK_TEST_DATA) / "master_three_compounds.wqx");
   ASSERT_FALSE(expected.empty());
   const std::vector<std::string> got = Records(written), want = Records(expected);
   ASSERT_EQ(got.size(), want.size());
@@ -59,7 +59,7 @@ TEST(ImportMasterTest, RelationshipOfTheImportFileDecidesTheCompoundCount) {
   ASSERT_EQ(t.Run(ImportSteps()).status, 3);
   const std::vector<std::string> got = Records(t.tree().Read(kAlpha + "\\VASK\\Maize\\MASTER.WQX"));
   const std::vector<std::string> three =
-      Records(HostFile(fs::path(VASK_TEST_DATA) / "master_three_compounds.wqx"));
+      Records(vask_test::ReadFile(fs::path(VASK_TEST_DATA) / "master_three_compounds.wqx"));
   ASSERT_EQ(got.size(), 50u);
   EXPECT_EQ(got[6], "RELATIONSHIP   : 11");
   EXPECT_EQ(got[7], "CHEMICAL       : 1 1010110");

@@ -25,7 +25,7 @@ std::vector<std::string> MainDirPuts(const std::vector<Json>& log) {
 }
 
 /// The records of a file, CR LF removed.
-std::vector<std::string> FileRecords(const fs::path& path) { return Records(HostFile(path)); }
+std::vector<std::string> FileRecords(const fs::path& path) { return Records(vask_test::ReadFile(path)); }
 
 std::string Jov(const std::string& label, const std::array<int, 4>& values) {
   std::string line = Padded(label, 50) + "   ";

@@ -15,14 +15,14 @@
 
 namespace {
 
-using shell_test::EventsOf;
 using shell_test::InProcessShell;
 using shell_test::InstallTree;
-using shell_test::Json;
-using shell_test::MessageTexts;
 using shell_test::Padded;
 using shell_test::Records;
-using shell_test::SpawnedArgv;
+using vask_test::EventsOf;
+using vask_test::Json;
+using vask_test::MessageTexts;
+using vask_test::SpawnedArgv;
 
 constexpr char kCurdir[] = "C:\\BLENK\\VASK\\CURDIR.INI";
 constexpr char kVersion[] = "NOXT 2.1 test";

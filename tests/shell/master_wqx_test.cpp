@@ -34,15 +34,6 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class MasterWqxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("master_wqx_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path() const { return (dir_ / "MASTER.WQX").string(); }
 
   /// The writers build Windows-form names ("<dir>\MASTER.WQX"); pauses are
@@ -59,7 +50,8 @@ class MasterWqxTest : public ::testing::Test {
     return environment;
   }
 
-  fs::path dir_;
+  vask_test::ScratchDir scratch_{"master_wqx"};
+  fs::path dir_ = scratch_.path();
   std::vector<std::string> pauses_;
   common::UnitTable units_{Environment()};
 };

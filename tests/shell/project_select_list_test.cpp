@@ -27,9 +27,9 @@ std::string ProjectRecord(std::string_view name, std::string_view location,
 
 // The puts of field `field` of dialog 108 in the log, as the entries of a
 // list ("a|b") or the value of a text or integer field.
-std::vector<std::string> PutsOf(const std::vector<shell_test::Json>& log, int field) {
+std::vector<std::string> PutsOf(const std::vector<vask_test::Json>& log, int field) {
   std::vector<std::string> out;
-  for (const shell_test::Json& e : shell_test::EventsOf(log, "put")) {
+  for (const vask_test::Json& e : vask_test::EventsOf(log, "put")) {
     if (e["dialog"].Int() != kImportDialog || e["field"].Int() != field) continue;
     if (e.Has("entries")) {
       std::string joined;
@@ -126,10 +126,10 @@ TEST_F(ProjectSelectTest, KeepsProjectsWithAVaskFolderAndListsTheirCrops) {
   picked.clear();  // a non-empty text would keep its length
   kit().WDialogGetString(kCropList, picked);
   EXPECT_EQ(picked, "hops");
-  const std::vector<shell_test::Json> log = shell_.Log();
+  const std::vector<vask_test::Json> log = shell_.Log();
   EXPECT_EQ(PutsOf(log, kProjectList), (std::vector<std::string>{"One|Three|Four #1"}));
   EXPECT_EQ(PutsOf(log, kCropList), (std::vector<std::string>{"hops|maize #1"}));
-  const std::vector<shell_test::Json> shows = shell_test::EventsOf(log, "show");
+  const std::vector<vask_test::Json> shows = vask_test::EventsOf(log, "show");
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0]["dialog"].Int(), kImportDialog);
   EXPECT_EQ(shows[0]["x"].Int(), -1);  // centred
@@ -175,7 +175,7 @@ TEST_F(ProjectSelectTest, NoProjectKeptShowsNothing) {
   ptprj(state());
   EXPECT_EQ(state().import_records.char1.project_count, 0);
   EXPECT_EQ(kit().CurrentDialog(), kMainDialog);
-  EXPECT_TRUE(shell_test::EventsOf(shell_.Log(), "show").empty());
+  EXPECT_TRUE(vask_test::EventsOf(shell_.Log(), "show").empty());
   EXPECT_FALSE(state().units.IsConnected(20));
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "common/blank_padded.h"
 #include "common/record_file.h"
@@ -12,16 +13,17 @@
 #include "shell/scenario_manager.h"
 #include "shell/torven.h"
 #include "tests/shell/test_support.h"
+#include "tests/support/failing_file_calls.h"
 
 namespace {
 
-using shell_test::EventsOf;
 using shell_test::InProcessShell;
 using shell_test::InstallTree;
-using shell_test::Json;
-using shell_test::MessageTexts;
 using shell_test::Padded;
 using shell_test::Records;
+using vask_test::EventsOf;
+using vask_test::Json;
+using vask_test::MessageTexts;
 
 constexpr char kScenNum[] = "C:\\BLENK\\VASK\\SCENNUM.DAT";
 constexpr char kScenMan[] = "C:\\BLENK\\VASK\\SCENMAN.DAT";
@@ -245,9 +247,11 @@ TEST_F(ScenarioManagerTest, AReadOnlyRegisterKeepsEveryRowAndFolder) {
 
 TEST_F(ScenarioManagerTest, AFailedCommitKeepsTheRegisterItsCountAndTheFolders) {
   Register({kOne, kTwo});
-  common::InjectFault(common::FaultPoint::kLink, ENOSPC, 3);  // SCENTMP.DAT, the journal and SCENMAN.DAT link first
-  EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n"), 1);
-  common::ClearFault();
+  auto faults = std::make_shared<vask_test::FailingFileCalls>();
+  faults->FailAt(vask_test::FaultPoint::kLink, ENOSPC, 3);  // SCENTMP.DAT, the journal and SCENMAN.DAT link first
+  EXPECT_EQ(Run("push 101 1015\nset 103 1017 1 2 3\npush 103 1002\npush 101 2\n",
+                [&](common::UnitEnvironment& environment) { environment.file_calls = faults; }),
+            1);
   EXPECT_EQ(MessageTexts(Log()).back(), std::string("Commit failure on unit 22\nFile: ") + kScenNum +
                                             "\nReason: the disk is full");
   EXPECT_EQ(ScenManContent(), kOne.Record() + kTwo.Record());

@@ -9,13 +9,13 @@
 
 namespace {
 
-using shell_test::EventsOf;
 using shell_test::InProcessShell;
 using shell_test::InstallTree;
-using shell_test::Json;
-using shell_test::MessageTexts;
 using shell_test::Padded;
 using shell_test::Records;
+using vask_test::EventsOf;
+using vask_test::Json;
+using vask_test::MessageTexts;
 
 constexpr char kCurdir[] = "C:\\BLENK\\VASK\\CURDIR.INI";
 constexpr char kStartDir[] = "C:\\BLENK\\VASK\\STARTDIR.INI";

@@ -5,10 +5,10 @@
 
 namespace {
 
-using shell_test::EventsOf;
 using shell_test::InstallTree;
 using shell_test::Padded;
 using shell_test::RunHeadless;
+using vask_test::EventsOf;
 
 TEST(NoxtProgram, StartsShowsTheMainWindowAndEndsWithStatusZero) {
   InstallTree tree;

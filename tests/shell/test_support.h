@@ -1,72 +1,38 @@
-// Helpers for shell tests: temporary installation trees, a small reader of
-// the headless kit's JSON-lines log, the shell run in the test process on a
-// headless kit, and the real program run headless as a child process.
+// Helpers for shell tests: installation trees in scratch folders, the shell
+// run in the test process on a headless kit, and the real program run
+// headless as a child process.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/record_file.h"
 #include "kit/kit.h"
 #include "shell/shell_state.h"
+#include "tests/support/headless_log.h"
+#include "tests/support/test_support.h"
 
 namespace shell_test {
 
-// --- JSON values of the kit's log -------------------------------------------
-
-/// A parsed JSON value (null, bool, number, string, array or object).
-struct Json {
-  using Array = std::vector<Json>;
-  using Object = std::map<std::string, Json>;
-  std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value = nullptr;
-
-  bool IsString() const { return std::holds_alternative<std::string>(value); }
-  bool IsNumber() const { return std::holds_alternative<double>(value); }
-  bool Has(const std::string& key) const;
-  /// Member `key` of an object (a null value when absent or not an object).
-  const Json& operator[](const std::string& key) const;
-  /// The text of a string value ("" otherwise).
-  std::string Str() const;
-  /// The value of a number (0 otherwise).
-  long Int() const;
-  bool Bool() const;
-  const Array& Items() const;
-  /// Texts of an array of strings.
-  std::vector<std::string> Strings() const;
-};
-
-/// Parses one JSON text; throws std::runtime_error on malformed input.
-Json ParseJson(std::string_view text);
-
-/// The events of a JSON-lines log file, in order (a missing file: none).
-std::vector<Json> ReadLog(const std::filesystem::path& path);
-
-/// Events with "ev" equal to `ev`.
-std::vector<Json> EventsOf(const std::vector<Json>& log, std::string_view ev);
-
-/// The "argv" of every "spawn" event, the first word reduced to its file name.
-std::vector<std::vector<std::string>> SpawnedArgv(const std::vector<Json>& log);
-
-/// Texts of every "message" event.
-std::vector<std::string> MessageTexts(const std::vector<Json>& log);
+// The kit's log is read with the reader that the tests of every layer share.
+using vask_test::EventsOf;
+using vask_test::Json;
+using vask_test::MessageTexts;
+using vask_test::ReadLog;
+using vask_test::SpawnedArgv;
 
 // --- installation trees -------------------------------------------------------
 
-/// A temporary folder holding drive folders ("C", "D", ...), removed at the end.
+/// A scratch folder holding drive folders ("C", "D", ...), removed at the end.
 class InstallTree {
  public:
   InstallTree();
-  ~InstallTree();
-  InstallTree(const InstallTree&) = delete;
-  InstallTree& operator=(const InstallTree&) = delete;
 
   /// The drives folder (VASK_DRIVES).
   const std::filesystem::path& root() const { return root_; }
@@ -96,7 +62,7 @@ class InstallTree {
   std::filesystem::path Scratch(std::string_view name) const { return scratch_ / std::string(name); }
 
  private:
-  std::filesystem::path base_;
+  vask_test::ScratchDir base_{"noxt-tree"};
   std::filesystem::path root_;
   std::filesystem::path scratch_;
 };

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -31,13 +33,23 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-TempDir::TempDir(std::string_view prefix) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
+fs::path ScratchRoot() {
+  const char* set = std::getenv("TEST_TMPDIR");
+  const fs::path root = set && *set ? fs::path(set) : fs::path(VASK_TEST_SCRATCH);
+  fs::create_directories(root);
+  return root;
+}
+
+ScratchDir::ScratchDir(std::string_view label) {
+  std::string pattern = (ScratchRoot() / (std::string(label) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
   path_ = pattern;
 }
 
-TempDir::~TempDir() {
+ScratchDir::ScratchDir(ScratchDir&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+
+ScratchDir::~ScratchDir() {
+  if (path_.empty()) return;
   std::error_code ec;
   fs::remove_all(path_, ec);
 }

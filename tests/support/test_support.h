@@ -1,5 +1,5 @@
 // Helpers that the tests of every layer share: whole files read and written,
-// a temporary folder, and outside programs run without a shell.
+// scratch folders, and outside programs run without a shell.
 #pragma once
 
 #include <sys/types.h>
@@ -18,20 +18,29 @@ std::string ReadFile(const std::filesystem::path& path);
 /// Writes `bytes` as they are, making the file's folders first.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
-/// A new folder under the system's temporary folder, removed with all it
-/// holds when the object goes.
-class TempDir {
- public:
-  explicit TempDir(std::string_view prefix = "vask_test");
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+/// The folder that holds the scratch folders of the tests: $TEST_TMPDIR when
+/// it is set (CTest gives each build's tests their own), else that same
+/// folder of this build (a test or benchmark run by hand). Made when missing.
+std::filesystem::path ScratchRoot();
 
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+/// A new folder of its own under ScratchRoot(), named `label` with a unique
+/// ending: no two tests, no two fixtures of one test and no two runs at once
+/// (of one build or of two checkouts) ever share one. It is removed with all
+/// it holds when the object goes.
+class ScratchDir {
+ public:
+  explicit ScratchDir(std::string_view label = "vask_test");
+  ~ScratchDir();
+  ScratchDir(ScratchDir&& other) noexcept;
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ScratchDir& operator=(ScratchDir&&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
 };
 
 /// How RunProgram starts a program.

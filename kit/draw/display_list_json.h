@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 namespace kit {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace kit {
 

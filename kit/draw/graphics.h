@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "common/status.h"
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 namespace kit {
 
@@ -106,8 +106,6 @@ class Graphics {
 
   /// The drawing of the window as it stands.
   const DisplayList& screen() const;
-  /// The page of the open job (empty when none is open).
-  const DisplayList& job_page() const;
   /// True between the start and the finish of a hardcopy job.
   bool job_open() const;
 

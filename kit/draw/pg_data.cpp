@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "kit/graphics.h"
-#include "kit/graphics_state.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_state.h"
 
 namespace kit {
 

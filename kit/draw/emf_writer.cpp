@@ -2,10 +2,9 @@
 // a size (a multiple of 4) and its fields. The page is drawn in device
 // units of 1/100 mm on a page of kMetafileWidthHmm by kMetafileHeightHmm,
 // y downwards as the format has it.
-#include "kit/metafile/emf_writer.h"
+#include "kit/draw/emf_writer.h"
 
-#include "kit/graphics_text.h"
-#include "kit/os.h"
+#include "kit/draw/graphics_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -319,43 +318,70 @@ class Encoder {
 
   void Draw(const TextPrim& t) {
     if (t.text.empty()) return;
-    double hpx = std::clamp(Held(t.height) * h_, 1.0, 1.0 * h_);
-    bool fixed = t.fixed_pitch || t.family == "mono";
+    const TextPlacement at = Place(t);
+    ClipText(t, at);
+    Font(t, at);
+    TextColourAndAlignment(t);
+    TextOut(t, at);
+    Select(0x8000000D);  // SYSTEM_FONT
+    Delete(kFontHandle);
+  }
 
+  // Where a text goes, in device units: its em height, the reference point
+  // on the baseline, the advance of each character and the left end of the
+  // line.
+  struct TextPlacement {
+    double hpx = 0;
+    bool fixed = false;
+    double rad = 0;  // the rotation, anticlockwise
+    std::int32_t rx = 0, ry = 0;
+    std::vector<std::int32_t> dx;
+    std::int64_t total = 0;  // the sum of the advances
+    std::int32_t left = 0;
+  };
+
+  TextPlacement Place(const TextPrim& t) const {
+    TextPlacement at;
+    at.hpx = std::clamp(Held(t.height) * h_, 1.0, 1.0 * h_);
+    at.fixed = t.fixed_pitch || t.family == "mono";
     // The anchor is the middle of the character cell; the reference point
     // is on the baseline, a third of the height below it along the text's
     // own downward direction.
-    double rad = t.rotation * 3.14159265358979323846 / 180;
-    double drop = 0.33 * hpx;
-    std::int32_t rx = X(t.at.x) + static_cast<std::int32_t>(std::lround(std::sin(rad) * drop));
-    std::int32_t ry = Y(t.at.y) + static_cast<std::int32_t>(std::lround(std::cos(rad) * drop));
-
-    std::size_t n = t.text.size();
-    std::vector<std::int32_t> dx(n);
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      dx[i] = static_cast<std::int32_t>(
-          std::lround(CharAdvance(static_cast<unsigned char>(t.text[i]), fixed) * hpx * t.stretch));
-      total += dx[i];
+    at.rad = t.rotation * 3.14159265358979323846 / 180;
+    const double drop = 0.33 * at.hpx;
+    at.rx = X(t.at.x) + static_cast<std::int32_t>(std::lround(std::sin(at.rad) * drop));
+    at.ry = Y(t.at.y) + static_cast<std::int32_t>(std::lround(std::cos(at.rad) * drop));
+    at.dx.resize(t.text.size());
+    for (std::size_t i = 0; i < t.text.size(); ++i) {
+      at.dx[i] = static_cast<std::int32_t>(
+          std::lround(CharAdvance(static_cast<unsigned char>(t.text[i]), at.fixed) * at.hpx * t.stretch));
+      at.total += at.dx[i];
     }
-    std::int32_t left = t.justify == 'C' ? rx - static_cast<std::int32_t>(total / 2)
-                        : t.justify == 'R' ? rx - static_cast<std::int32_t>(total)
-                                           : rx;
+    at.left = t.justify == 'C' ? at.rx - static_cast<std::int32_t>(at.total / 2)
+              : t.justify == 'R' ? at.rx - static_cast<std::int32_t>(at.total)
+                                 : at.rx;
+    return at;
+  }
 
-    // A reader may carry the clip through a turned text's own rotation
-    // (emf2svg-conv does) and so cut away a title that the clip never
-    // touches. A turned text that lies inside its clip is written without
-    // it: nothing of it is cut on any reader, as on the screen.
-    bool turned = std::fmod(t.rotation, 360.0) != 0;
-    bool inside = CellInside(t.clip, rx, ry, left - rx, static_cast<double>(total), hpx, rad);
+  // A reader may carry the clip through a turned text's own rotation
+  // (emf2svg-conv does) and so cut away a title that the clip never
+  // touches. A turned text that lies inside its clip is written without
+  // it: nothing of it is cut on any reader, as on the screen.
+  void ClipText(const TextPrim& t, const TextPlacement& at) {
+    const bool turned = std::fmod(t.rotation, 360.0) != 0;
+    const bool inside =
+        CellInside(t.clip, at.rx, at.ry, at.left - at.rx, static_cast<double>(at.total), at.hpx, at.rad);
     SetClip(turned && inside ? kWholePage : t.clip);
+  }
 
-    // Font: height as the negative em size, escapement in tenths of a degree.
+  // The text's font, selected: height as the negative em size, escapement
+  // in tenths of a degree.
+  void Font(const TextPrim& t, const TextPlacement& at) {
     Begin(kExtCreateFontIndirectW);
     b_.U32(kFontHandle);
-    b_.I32(-static_cast<std::int32_t>(std::lround(hpx)));
-    b_.I32(t.stretch != 1 ? static_cast<std::int32_t>(std::lround(0.5 * hpx * t.stretch)) : 0);
-    std::int32_t tenths = static_cast<std::int32_t>(std::lround(t.rotation * 10));
+    b_.I32(-static_cast<std::int32_t>(std::lround(at.hpx)));
+    b_.I32(t.stretch != 1 ? static_cast<std::int32_t>(std::lround(0.5 * at.hpx * t.stretch)) : 0);
+    const std::int32_t tenths = static_cast<std::int32_t>(std::lround(t.rotation * 10));
     b_.I32(tenths);
     b_.I32(tenths);
     b_.I32(400);  // FW_NORMAL
@@ -366,14 +392,16 @@ class Encoder {
     b_.U8(0);     // OUT_DEFAULT_PRECIS
     b_.U8(0);     // CLIP_DEFAULT_PRECIS
     b_.U8(0);     // DEFAULT_QUALITY
-    b_.U8(fixed ? 0x31 : (t.family == "serif" ? 0x12 : 0x22));  // pitch and family
-    const char* face = fixed ? "Courier New" : t.family == "serif" ? "Times New Roman" : "Arial";
-    std::size_t face_len = std::strlen(face);
+    b_.U8(at.fixed ? 0x31 : (t.family == "serif" ? 0x12 : 0x22));  // pitch and family
+    const char* face = at.fixed ? "Courier New" : t.family == "serif" ? "Times New Roman" : "Arial";
+    const std::size_t face_len = std::strlen(face);
     for (std::size_t i = 0; i < 32; ++i)
       b_.U16(i < face_len ? static_cast<std::uint16_t>(face[i]) : 0);
     End();
     Select(kFontHandle);
+  }
 
+  void TextColourAndAlignment(const TextPrim& t) {
     Begin(kSetTextColor);
     b_.U32(ColorRef(t.colour));
     End();
@@ -381,29 +409,31 @@ class Encoder {
     // TA_BASELINE with TA_LEFT, TA_CENTER or TA_RIGHT.
     b_.U32(24 | (t.justify == 'C' ? 6u : t.justify == 'R' ? 2u : 0u));
     End();
+  }
 
+  // The characters at the reference point, Latin-1 as UTF-16, each with its
+  // advance.
+  void TextOut(const TextPrim& t, const TextPlacement& at) {
+    const std::size_t n = t.text.size();
     Begin(kExtTextOutW);
-    b_.Rect(left, ry - static_cast<std::int32_t>(hpx), left + static_cast<std::int32_t>(total),
-            ry + static_cast<std::int32_t>(hpx / 3));  // bounds
-    b_.U32(1);   // GM_COMPATIBLE
-    b_.F32(1);   // exScale
-    b_.F32(1);   // eyScale
-    b_.I32(rx);  // reference point
-    b_.I32(ry);
+    b_.Rect(at.left, at.ry - static_cast<std::int32_t>(at.hpx), at.left + static_cast<std::int32_t>(at.total),
+            at.ry + static_cast<std::int32_t>(at.hpx / 3));  // bounds
+    b_.U32(1);      // GM_COMPATIBLE
+    b_.F32(1);      // exScale
+    b_.F32(1);      // eyScale
+    b_.I32(at.rx);  // reference point
+    b_.I32(at.ry);
     b_.U32(static_cast<std::uint32_t>(n));
-    std::uint32_t off_string = 76;
-    std::uint32_t string_bytes = static_cast<std::uint32_t>((2 * n + 3) / 4 * 4);
+    const std::uint32_t off_string = 76;
+    const std::uint32_t string_bytes = static_cast<std::uint32_t>((2 * n + 3) / 4 * 4);
     b_.U32(off_string);
-    b_.U32(0);             // options
+    b_.U32(0);              // options
     b_.Rect(0, 0, -1, -1);  // no opaquing rectangle
     b_.U32(off_string + string_bytes);
-    for (char c : t.text) b_.U16(static_cast<unsigned char>(c));  // Latin-1 as UTF-16
+    for (char c : t.text) b_.U16(static_cast<unsigned char>(c));
     if (n % 2) b_.U16(0);
-    for (std::int32_t d : dx) b_.I32(d);
+    for (std::int32_t d : at.dx) b_.I32(d);
     End();
-
-    Select(0x8000000D);  // SYSTEM_FONT
-    Delete(kFontHandle);
   }
 
   // Whether the character cell of a text lies inside `clip` (device units):
@@ -438,10 +468,6 @@ class Encoder {
 
 std::vector<std::uint8_t> EncodeEnhancedMetafile(const DisplayList& page) {
   return Encoder().Encode(page);
-}
-
-common::Status WriteEnhancedMetafile(const std::string& path, const DisplayList& page) {
-  return os::ReplaceFile(path, EncodeEnhancedMetafile(page));
 }
 
 }  // namespace kit

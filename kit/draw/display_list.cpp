@@ -1,4 +1,4 @@
-#include "kit/display_list.h"
+#include "kit/draw/display_list.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/record_format.h"
-#include "kit/graphics.h"
-#include "kit/graphics_state.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_state.h"
 
 namespace kit {
 

@@ -1,5 +1,5 @@
 // Drawing state, plain graphics operations and the hardcopy jobs.
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "common/blank_padded.h"
-#include "kit/graphics_state.h"
-#include "kit/graphics_text.h"
+#include "kit/draw/graphics_state.h"
+#include "kit/draw/graphics_text.h"
 
 namespace kit {
 
@@ -139,7 +139,6 @@ Graphics::~Graphics() = default;
 
 void Graphics::SetPageSink(PageSink* sink) { s_->sink = sink; }
 const DisplayList& Graphics::screen() const { return s_->screen; }
-const DisplayList& Graphics::job_page() const { return s_->job; }
 bool Graphics::job_open() const { return s_->job_open; }
 void Graphics::NewScreenPage() {
   s_->screen.clear();

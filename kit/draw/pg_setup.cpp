@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "kit/graphics.h"
-#include "kit/graphics_state.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_state.h"
 
 namespace kit {
 

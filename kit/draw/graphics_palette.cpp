@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "kit/graphics.h"
+#include "kit/draw/graphics.h"
 
 namespace kit {
 

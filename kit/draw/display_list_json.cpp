@@ -1,4 +1,4 @@
-#include "kit/display_list_json.h"
+#include "kit/draw/display_list_json.h"
 
 #include <cmath>
 #include <cstdio>

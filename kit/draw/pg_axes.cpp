@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/graphics.h"
-#include "kit/graphics_state.h"
-#include "kit/pg_scale.h"
+#include "kit/draw/graphics.h"
+#include "kit/draw/graphics_state.h"
+#include "kit/draw/pg_scale.h"
 
 namespace kit {
 
