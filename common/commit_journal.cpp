@@ -459,11 +459,14 @@ bool RunCommit(FileCalls& calls, std::vector<PendingFile>& files, const CommitPl
     return false;
   };
   auto journal_error = [&journal_fail, &place](bool folder) {
-    const int error = errno == EEXIST ? EISDIR : errno;
+    const int error = errno;
+    if (error != EEXIST) return journal_fail(FailureReason(error, place.journal, folder));
+    // The journal never takes a name that is there: a folder, or another
+    // program's journal, stands in its place.
     struct stat st{};
-    if (errno == EEXIST && !(::lstat(place.journal.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-      return journal_fail("another program is putting its files in place");
-    return journal_fail(FailureReason(error, place.journal, folder));
+    const bool is_folder = ::lstat(place.journal.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return journal_fail(is_folder ? FailureReason(EISDIR, place.journal, false)
+                                  : "another program is putting its files in place");
   };
 
   const Recovery earlier = RecoverJournal(calls, place, host_of, kJournalWait);
